@@ -1,0 +1,311 @@
+#include "widget.h"
+#include "ui_widget.h"
+
+#include "buildconfig.h"
+#include "giftcatalogue.h"
+#include "picture.h"
+#include "zoom.h"
+
+#include <QGuiApplication>
+#include <QIcon>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+
+#include <cstdlib>
+#include <limits>
+
+namespace {
+
+const QString startCountdownText = QStringLiteral("启动\n倒计时");
+const QString stopCountdownText = QStringLiteral("停止\n倒计时");
+
+// A count must read back as the number it shows, so a sum beyond 32 bits stops at the limit.
+int saturated(qint64 value)
+{
+    return static_cast<int>(qBound<qint64>(std::numeric_limits<int>::min(), value,
+                                           std::numeric_limits<int>::max()));
+}
+
+int countOf(const QLabel *count)
+{
+    return count->text().toInt();
+}
+
+// A bare '&' in a group-box title is a mnemonic marker; host names are shown as typed.
+QString literalTitle(QString text)
+{
+    return text.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+QString giftToolTip(const QString &name)
+{
+    return QStringLiteral("<font color='red'>礼物图片：") + name
+        + QStringLiteral("</font></p><font color='blue'>==================</p>"
+                         "右击礼物名称或礼物图片均可更换礼物哦~</font>");
+}
+
+} // namespace
+
+Widget::Widget(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::Widget)
+{
+    ui->setupUi(this);
+    setWindowIcon(QIcon(QStringLiteral(":/1.ico")));
+    setWindowTitle(QStringLiteral("青禾陌陌主播计数器 BY 青禾流光 QQ")
+                   + QLatin1String(makerContactNumber));
+    setFixedSize(360, 390);
+    for (QWidget *field : {static_cast<QWidget *>(ui->plainTextEdit1),
+                           static_cast<QWidget *>(ui->plainTextEdit2),
+                           static_cast<QWidget *>(ui->lineEdit1), static_cast<QWidget *>(ui->lineEdit2),
+                           static_cast<QWidget *>(ui->lineEdit001),
+                           static_cast<QWidget *>(ui->lineEdit002)}) {
+        field->setContextMenuPolicy(Qt::NoContextMenu);
+    }
+
+    // The whole first screen, task bar included: it bounds where the chooser opens.
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    if (!screens.isEmpty()) {
+        const QRect screen = screens.first()->geometry();
+        screenWidth = screen.width();
+        screenHeight = screen.height();
+    }
+
+    picture = new Picture;
+    side = 0;
+    setGift(QStringLiteral(":/图片/爱心火箭.png"), 18888);
+    side = 1;
+    setGift(QStringLiteral(":/图片/游艇.png"), 6999);
+    connect(picture, &Picture::wifi, this, &Widget::setGift);
+
+    zoom = new Zoom;
+    connect(picture, &Picture::zShow, this, &Widget::showZoom);
+    connect(picture, &Picture::picName, zoom, &Zoom::showGift);
+    connect(picture, &Picture::zClose, zoom, &Zoom::close);
+
+    timer = new QTimer;
+    // A visible clock: precise timing keeps the seconds even and the end on time.
+    timer->setTimerType(Qt::PreciseTimer);
+    connect(timer, &QTimer::timeout, this, &Widget::timer1);
+}
+
+Widget::~Widget()
+{
+    delete timer;
+    delete zoom;
+    delete picture;
+    delete ui;
+}
+
+void Widget::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.drawPixmap(rect(), QPixmap(QStringLiteral(":/2.png")));
+}
+
+void Widget::closeEvent(QCloseEvent *)
+{
+    // Closing the scoreboard ends the contest tool at once, chooser and preview included.
+    std::exit(0);
+}
+
+// Countdown: the start button's text is the state, the seconds field holds the seconds left.
+
+void Widget::timer1()
+{
+    const int secondsLeft = ui->lineEdit_C->text().toInt();
+    if (secondsLeft > 0) {
+        ui->lineEdit_C->setText(QString::number(secondsLeft - 1));
+        ui->label_3->setText(ui->lineEdit_C->text());
+    } else {
+        timer->stop();
+        ui->pushButton16_2->setText(startCountdownText);
+        ui->label_3->setText(QStringLiteral("VS"));
+    }
+}
+
+void Widget::on_pushButton16_2_clicked()
+{
+    if (ui->pushButton16_2->text() == startCountdownText) {
+        ui->pushButton16_2->setText(stopCountdownText);
+        timer->start(1000);
+    } else {
+        timer->stop();
+        ui->pushButton16_2->setText(startCountdownText);
+    }
+}
+
+// Host names
+
+void Widget::on_lineEdit1_textChanged(const QString &arg1)
+{
+    ui->groupBox_12->setTitle(arg1.isEmpty() ? QStringLiteral("成员:")
+                                             : literalTitle(arg1 + QStringLiteral("的成员:")));
+    ui->groupBox_13->setTitle(literalTitle(arg1));
+}
+
+void Widget::on_lineEdit2_textChanged(const QString &arg1)
+{
+    ui->groupBox_22->setTitle(arg1.isEmpty() ? QStringLiteral("成员:")
+                                             : literalTitle(arg1 + QStringLiteral("的成员:")));
+    ui->groupBox_23->setTitle(literalTitle(arg1));
+}
+
+// Tallies: a preset button adds what its own text says.
+
+void Widget::on_pushButton11_clicked() { addLeft(ui->pushButton11->text().toInt()); }
+void Widget::on_pushButton12_clicked() { addLeft(ui->pushButton12->text().toInt()); }
+void Widget::on_pushButton13_clicked() { addLeft(ui->pushButton13->text().toInt()); }
+void Widget::on_pushButton14_clicked() { addLeft(ui->pushButton14->text().toInt()); }
+void Widget::on_pushButton15_clicked() { addLeft(ui->pushButton15->text().toInt()); }
+void Widget::on_pushButton16_clicked() { addLeft(ui->pushButton16->text().toInt()); }
+void Widget::on_pushButton17_clicked() { addLeft(ui->pushButton17->text().toInt()); }
+void Widget::on_pushButton18_clicked() { addLeft(ui->pushButton18->text().toInt()); }
+void Widget::on_pushButton19_clicked() { addLeft(ui->pushButton19->text().toInt()); }
+void Widget::on_pushButton21_clicked() { addRight(ui->pushButton21->text().toInt()); }
+void Widget::on_pushButton22_clicked() { addRight(ui->pushButton22->text().toInt()); }
+void Widget::on_pushButton23_clicked() { addRight(ui->pushButton23->text().toInt()); }
+void Widget::on_pushButton24_clicked() { addRight(ui->pushButton24->text().toInt()); }
+void Widget::on_pushButton25_clicked() { addRight(ui->pushButton25->text().toInt()); }
+void Widget::on_pushButton26_clicked() { addRight(ui->pushButton26->text().toInt()); }
+void Widget::on_pushButton27_clicked() { addRight(ui->pushButton27->text().toInt()); }
+void Widget::on_pushButton28_clicked() { addRight(ui->pushButton28->text().toInt()); }
+void Widget::on_pushButton29_clicked() { addRight(ui->pushButton29->text().toInt()); }
+
+// The step buttons add or take away the side's unit price; a price reads as unsigned, so a
+// negative or unparseable one counts as 0.
+
+void Widget::on_pushButton_lA_clicked()
+{
+    addToCount(ui->label_1, ui->lineEdit001->text().toUInt());
+}
+
+void Widget::on_pushButton_lJ_clicked()
+{
+    addToCount(ui->label_1, -qint64(ui->lineEdit001->text().toUInt()));
+}
+
+void Widget::on_pushButton_rA_clicked()
+{
+    addToCount(ui->label_2, ui->lineEdit002->text().toUInt());
+}
+
+void Widget::on_pushButton_rJ_clicked()
+{
+    addToCount(ui->label_2, -qint64(ui->lineEdit002->text().toUInt()));
+}
+
+void Widget::addLeft(int amount)
+{
+    addToCount(ui->label_1, amount);
+}
+
+void Widget::addRight(int amount)
+{
+    addToCount(ui->label_2, amount);
+}
+
+void Widget::addToCount(QLabel *count, qint64 amount)
+{
+    count->setText(QString::number(saturated(countOf(count) + amount)));
+    updateDifference();
+}
+
+void Widget::updateDifference()
+{
+    // In 64 bits the difference of two 32-bit counts is always exact.
+    const qint64 difference = qint64(countOf(ui->label_1)) - countOf(ui->label_2);
+    ui->label_4->setText(QString::number(qAbs(difference)));
+}
+
+// Resets leave the gifts, the prices, the difference and a running countdown alone.
+
+void Widget::on_pushButton19_3_clicked()
+{
+    ui->plainTextEdit1->clear();
+    ui->plainTextEdit2->clear();
+}
+
+void Widget::on_pushButton19_4_clicked()
+{
+    ui->label_1->clear();
+    ui->label_2->clear();
+}
+
+void Widget::on_pushButton19_2_clicked()
+{
+    on_pushButton19_3_clicked();
+    on_pushButton19_4_clicked();
+    ui->lineEdit1->clear();
+    ui->lineEdit2->clear();
+}
+
+// Gifts: a right click on a side's gift name or notes opens the chooser for that side.
+
+void Widget::adjustingPosition(QPoint &point)
+{
+    // The bounds are wider than the chooser on purpose; nothing bounds the top-left side.
+    if (point.x() > screenWidth - 690)
+        point.setX(screenWidth - 690);
+    if (point.y() > screenHeight - 305)
+        point.setY(screenHeight - 305);
+}
+
+void Widget::showChooser(int chosenSide, QMouseEvent *e)
+{
+    side = chosenSide;
+    QPoint position = e->globalPos();
+    adjustingPosition(position);
+    picture->move(position);
+    picture->show();
+}
+
+void Widget::on_label_l_mouseRightReleased(QMouseEvent *e)
+{
+    showChooser(0, e);
+}
+
+void Widget::on_label_r_mouseRightReleased(QMouseEvent *e)
+{
+    showChooser(1, e);
+}
+
+void Widget::on_plainTextEdit1_mouseRightReleased(QMouseEvent *e)
+{
+    showChooser(0, e);
+}
+
+void Widget::on_plainTextEdit2_mouseRightReleased(QMouseEvent *e)
+{
+    showChooser(1, e);
+}
+
+void Widget::setGift(const QString &path, int price)
+{
+    // Both picture labels have the same size.
+    const QPixmap scaled = QPixmap(path).scaled(ui->label_lp->size(), Qt::IgnoreAspectRatio,
+                                                Qt::FastTransformation);
+    const QString name = giftNameFromPath(path);
+    QLabel *pictureLabel = side == 0 ? ui->label_lp : ui->label_rp;
+    QLabel *nameLabel = side == 0 ? ui->label_l : ui->label_r;
+    QLineEdit *priceField = side == 0 ? ui->lineEdit001 : ui->lineEdit002;
+    QPlainTextEdit *notes = side == 0 ? ui->plainTextEdit1 : ui->plainTextEdit2;
+
+    pictureLabel->setPixmap(scaled);
+    nameLabel->setText(name);
+    priceField->setText(QString::number(price));
+    nameLabel->setToolTip(giftToolTip(nameLabel->text()));
+    notes->setToolTip(nameLabel->toolTip());
+}
+
+void Widget::showZoom(QMouseEvent *e)
+{
+    // Just right of the chooser, with the bubble's arrow on the pointer's row.
+    const int x = picture->geometry().right() + 6;
+    const int y = e->globalY() - 40;
+    zoom->move(x, y);
+    zoom->show();
+}
