@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Runs clang-tidy over our own sources with the compile commands of a configured build; fails on
+# any warning. Usage: scripts/clang-tidy.sh BUILD_DIR
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:?usage: $0 BUILD_DIR}
+tidy=$(command -v clang-tidy || command -v clang-tidy-14)
+
+# Generated moc, uic and rcc sources are not ours; the forms' headers are checked through
+# the classes that include them only as far as the header filter allows.
+mapfile -t sources < <(git ls-files 'src/*.cpp' 'tests/*.cpp' 'bench/*.cpp')
+"$tidy" -p "$build" --quiet "${sources[@]}"
+echo "clang-tidy: ${#sources[@]} files, no warnings"
