@@ -209,6 +209,7 @@ CANNON = """
       <stop offset="0" stop-color="#c58a4a"/><stop offset="1" stop-color="#6d4220"/>
     </radialGradient>
   </defs>
+  <g transform="translate(4 -6) scale(0.94)">
   <path d="M28 118 L86 118 L96 100 L40 96 Z" fill="#7a4b24" stroke="#3e240f" stroke-width="3" stroke-linejoin="round"/>
   <g transform="rotate(-28 62 92)">
     <rect x="22" y="76" width="108" height="34" rx="10" fill="url(#barrel)" stroke="#1d2227" stroke-width="3"/>
@@ -216,15 +217,22 @@ CANNON = """
     <rect x="48" y="73" width="10" height="40" rx="3" fill="#3b444c" stroke="#1d2227" stroke-width="2"/>
     <circle cx="20" cy="93" r="9" fill="#4a535b" stroke="#1d2227" stroke-width="3"/>
     <path d="M14 88 Q4 78 10 68" fill="none" stroke="#5b3a1a" stroke-width="3" stroke-linecap="round"/>
+    <circle cx="10" cy="66" r="6" fill="#ff7043"/><circle cx="10" cy="66" r="3" fill="#fff59d"/>
   </g>
-  <circle cx="10" cy="66" r="5" fill="#ffb300"/><circle cx="10" cy="66" r="2.5" fill="#fff59d"/>
   <circle cx="62" cy="112" r="27" fill="url(#wood)" stroke="#3e240f" stroke-width="4"/>
   <g stroke="#3e240f" stroke-width="4" stroke-linecap="round">
     <path d="M62 88 V136 M38 112 H86 M45 95 L79 129 M79 95 L45 129"/>
   </g>
   <circle cx="62" cy="112" r="8" fill="#8d99a6" stroke="#262d33" stroke-width="3"/>
-  <circle cx="118" cy="128" r="9" fill="#30373d"/><circle cx="134" cy="132" r="7" fill="#30373d"/>
-  <circle cx="126" cy="116" r="7" fill="#30373d"/>
+  <circle cx="112" cy="134" r="9" fill="#30373d"/><circle cx="128" cy="136" r="7" fill="#30373d"/>
+  <circle cx="120" cy="121" r="7" fill="#30373d"/>
+  </g>
+"""
+
+
+PLATE = """
+  <ellipse cx="75" cy="124" rx="72" ry="22" fill="#cfd8dc" stroke="#90a4ae" stroke-width="3"/>
+  <ellipse cx="75" cy="121" rx="54" ry="14" fill="#eceff1"/>
 """
 
 
@@ -291,11 +299,17 @@ def emoji(name, x=0, y=0, size=SIZE, rotate=0, flip=False, colours=None):
             % (x + size / 2, y + size / 2, rotate, -s if flip else s, s, body))
 
 
-def badge(name, corner="br", size=62, **kw):
-    """A small emoji in a corner, over the main one."""
+def badge(name, corner="br", size=62, disc=False, **kw):
+    """A small emoji in a corner, over the main one; `disc` puts a white
+    round behind it, for dark badges that would vanish on a dark list."""
     x = SIZE - size if corner[1] == "r" else 0
     y = SIZE - size if corner[0] == "b" else 0
-    return emoji(name, x, y, size, **kw)
+    back = ('<circle cx="%g" cy="%g" r="%g" fill="#ffffff" stroke="#9e9e9e" '
+            'stroke-width="2"/>' % (x + size / 2, y + size / 2, size * 0.48)
+            if disc else "")
+    return back + emoji(name, x + size * 0.15 if disc else x,
+                        y + size * 0.15 if disc else y,
+                        size * 0.7 if disc else size, **kw)
 
 
 def main_emoji(name, **kw):
@@ -321,11 +335,11 @@ def text(s, y, size, colours, font=LATIN_FONT, outline="#ffffff", x=SIZE / 2,
                attrs, gid, s))
 
 
-def string(x1, y1, x2, y2, colour="#8d6e63"):
+def string(x1, y1, x2, y2, colour="#6d4c41"):
     """A balloon string."""
     mx, my = (x1 + x2) / 2 + 6, (y1 + y2) / 2
     return ('<path d="M%g %g Q%g %g %g %g" fill="none" stroke="%s" '
-            'stroke-width="2.5" stroke-linecap="round"/>'
+            'stroke-width="3" stroke-linecap="round"/>'
             % (x1, y1, mx, my, x2, y2, colour))
 
 
@@ -354,13 +368,13 @@ def gifts():
         ("棒棒糖", [emoji("lollipop")]),
         ("金话筒", [main_emoji("microphone", colours=GOLD), badge("sparkles", "tr", 56)]),
         ("暖暖", [main_emoji("hot-beverage"), badge("red-heart", "br", 58)]),
-        ("告白气球", [string(52, 82, 70, 146), string(100, 72, 74, 146),
+        ("告白气球", [string(44, 84, 72, 146), string(104, 74, 76, 146),
                      emoji("pink-heart", 50, 0, 96, rotate=12),
                      emoji("red-heart", 4, 18, 96, rotate=-10)]),
         ("跑车", [emoji("racing-car")]),
         ("游艇", [emoji("motor-boat")]),
         ("爱心火箭", [main_emoji("rocket"), badge("red-heart", "br", 64)]),
-        ("黑桃酒", [main_emoji("bottle-with-popping-cork"), badge("spade-suit", "br", 62)]),
+        ("黑桃酒", [main_emoji("bottle-with-popping-cork"), badge("spade-suit", "br", 60, disc=True)]),
         ("眼镜", [emoji("glasses")]),
         ("干杯", [emoji("clinking-glasses")]),
         ("闪耀灯球", [main_emoji("mirror-ball"), badge("sparkles", "tr", 60)]),
@@ -373,16 +387,18 @@ def gifts():
         ("冰雪皇冠", [main_emoji("crown", colours=ICE), badge("snowflake", "tr", 56)]),
         ("雪人", [emoji("snowman")]),
         ("带你去滑雪", [emoji("skier")]),
-        ("打企鹅", [emoji("penguin", 0, 14, 136), emoji("hammer", 70, 0, 78, rotate=-30, flip=True)]),
-        ("打企鹅10连击", [emoji("penguin", 4, 0, 100), emoji("hammer", 70, 0, 66, rotate=-30, flip=True),
-                      text("10连击", 140, 40, FIRE, font=CJK_FONT, outline="#6a1b00")]),
+        ("打企鹅", [emoji("penguin", 6, 44, 106), emoji("hammer", 30, -8, 80, rotate=-75),
+                   emoji("dizzy", 0, 24, 40)]),
+        ("打企鹅10连击", [emoji("penguin", 22, 26, 84), emoji("hammer", 40, -8, 60, rotate=-65),
+                      emoji("collision", 16, 12, 32),
+                      text("10连击", 142, 40, FIRE, font=CJK_FONT, outline="#6a1b00")]),
         ("小黄鸭", [emoji("duck", colours=RUBBER_DUCK)]),
         ("机器人", [emoji("robot")]),
         ("饭团", [emoji("rice-ball")]),
         ("爱心煎蛋", [main_emoji("cooking"), badge("red-heart", "br", 58)]),
         ("回转寿司", [main_emoji("sushi"), badge("counterclockwise-arrows-button", "br", 56)]),
-        ("海鲜盛宴", [emoji("lobster", 28, 0, 100), emoji("crab", 0, 62, 84),
-                     emoji("shrimp", 66, 66, 84)]),
+        ("海鲜盛宴", [PLATE, emoji("lobster", 25, -4, 100), emoji("crab", 0, 62, 80),
+                     emoji("shrimp", 70, 66, 80)]),
         ("爱心接力", [emoji("revolving-hearts")]),
         ("接水挑战", [emoji("bucket", 0, 26, 124), emoji("droplet", 96, 0, 54),
                      emoji("droplet", 100, 60, 40)]),
@@ -397,8 +413,8 @@ def gifts():
         ("拿去花吧", [emoji("money-with-wings")]),
         ("排面", [emoji("smiling-face-with-sunglasses", 10, 26, 124), emoji("crown", 38, 0, 74, rotate=8)]),
         ("幸运草", [emoji("four-leaf-clover")]),
-        ("戳戳脸", [emoji("grinning-squinting-face", 0, 10, 126),
-                   emoji("backhand-index-pointing-left", 82, 58, 68)]),
+        ("戳戳脸", [emoji("flushed-face", 0, 6, 124),
+                   emoji("backhand-index-pointing-left", 78, 62, 76)]),
         ("入团卡", [emoji("identification-card")]),
         ("补给包", [emoji("package")]),
         ("大炮", [CANNON]),
