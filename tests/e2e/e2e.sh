@@ -1,0 +1,289 @@
+#!/usr/bin/env bash
+# shellcheck source-path=SCRIPTDIR disable=SC2317  # some functions only run through poll
+# The real program in a real X server (Xvfb, 1920x1080, openbox), driven with xdotool: the
+# scoreboard's title and size, the gift chooser opened by a right click, the preview beside it
+# while the pointer is over a gift, a pick by left click, and closing the scoreboard through the
+# window manager while the chooser is open.
+#
+# Usage: e2e.sh <giftboard executable> <screenshot dir> [contact number]
+# Exit status: 0 all passed, 1 a check failed, 77 a needed tool is missing (CTest: skipped).
+set -u
+
+if [ $# -lt 2 ]; then
+    echo "usage: $0 <giftboard executable> <screenshot dir> [contact number]" >&2
+    exit 2
+fi
+exe=$1
+shots=$2
+contact=${3:-800100200}
+title="青禾陌陌主播计数器 BY 青禾流光 QQ$contact"
+
+for tool in Xvfb openbox xdotool xwininfo xprop xdpyinfo import identify timeout; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "SKIP: $tool is not installed (scripts/install-deps.sh --test installs it)"
+        exit 77
+    fi
+done
+
+screen_w=1920
+screen_h=1080
+XVFB_SESSION_SCREEN=${screen_w}x${screen_h}x24
+XVFB_SESSION_DPI=96
+# shellcheck source=../../scripts/xvfb-session.sh
+. "$(dirname "$0")/../../scripts/xvfb-session.sh"
+
+failures=0
+pass() { echo "PASS: $*"; }
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+# A failure after which the remaining steps cannot run.
+fatal() {
+    echo "FAIL: $*"
+    [ -s "$shots/giftboard.log" ] && sed 's/^/giftboard: /' "$shots/giftboard.log"
+    echo "FAIL: e2e_real_window stopped early"
+    exit 1
+}
+expect_eq() {
+    if [ "$2" = "$3" ]; then
+        pass "$1 ($2)"
+    else
+        fail "$1: got '$2', expected '$3'"
+    fi
+}
+
+# xdotool can wait for ever (search --sync, windowactivate --sync); nothing here may hang.
+xdo() { timeout 10 xdotool "$@"; }
+
+# "x y width height" of a window's client area on the screen. xwininfo, not xdotool: xdotool of
+# this vintage adds the frame offset twice under a reparenting window manager.
+geometry() {
+    xwininfo -id "$1" | awk '
+        /Absolute upper-left X:/ { x = $NF }
+        /Absolute upper-left Y:/ { y = $NF }
+        /Width:/ { w = $NF }
+        /Height:/ { h = $NF }
+        END { print x, y, w, h }'
+}
+
+# "x y" of the pointer on the screen.
+pointer() {
+    xdo getmouselocation --shell | awk -F= '
+        $1 == "X" { x = $2 }
+        $1 == "Y" { y = $2 }
+        END { print x, y }'
+}
+
+# The program's visible top-level window of the given size, if any.
+visible_window_of_size() {
+    local id w h
+    for id in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
+        read -r _ _ w h <<<"$(geometry "$id")"
+        if [ "${w}x${h}" = "$1" ]; then
+            echo "$id"
+            return 0
+        fi
+    done
+    return 1
+}
+
+# Moves a window and waits until its client area is there.
+move_window() {
+    xdo windowmove "$1" "$2" "$3" || return 1
+    poll 5 at_position "$@" >/dev/null
+}
+at_position() {
+    local x y
+    read -r x y _ _ <<<"$(geometry "$1")"
+    [ "$x,$y" = "$2,$3" ]
+}
+
+# Polls for up to the given seconds until the command succeeds; prints its output.
+poll() {
+    local seconds=$1
+    shift
+    local tries=$((seconds * 10)) out
+    while ((tries-- > 0)); do
+        if out=$("$@"); then
+            printf '%s\n' "$out"
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+not() { ! "$@" >/dev/null; }
+
+# The chooser and the preview have no frame and stay above other windows.
+expect_frameless_on_top() {
+    local extents state
+    extents=$(xprop -id "$2" _NET_FRAME_EXTENTS)
+    state=$(xprop -id "$2" _NET_WM_STATE)
+    if [[ $extents == *"= 0, 0, 0, 0" && $state == *_NET_WM_STATE_ABOVE* ]]; then
+        pass "$1 has no frame and stays on top"
+    else
+        fail "$1 framed or not on top: $extents; $state"
+    fi
+}
+
+# Pixel signature of a rectangle (x y width height) of a picture.
+region_hash() { identify -format '%#' "$1[${4}x${5}+${2}+${3}]"; }
+
+# Rectangles of the scoreboard that a pick may change or must not change: label_l, label_lp (at
+# (80, 44) in groupBox_12 at (10, 99)) and label_r.
+left_name=(8 361 80 24)
+left_picture=(90 143 75 75)
+right_name=(272 361 80 24)
+regions_hash() {
+    echo "$(region_hash "$1" "${left_name[@]}") $(region_hash "$1" "${left_picture[@]}")" \
+        "$(region_hash "$1" "${right_name[@]}")"
+}
+
+# Screenshot of the scoreboard once it is painted and has settled: two captures in a row agree on
+# the rectangles above. The whole window never settles, a text caret blinks in it.
+screenshot() {
+    local id=$1 file=$2 previous='' current tries=30
+    while ((tries-- > 0)); do
+        import -window "$id" -strip "$file" 2>/dev/null || return 1
+        current=$(regions_hash "$file")
+        # A window not painted yet is one flat colour.
+        [ "$current" = "$previous" ] && [ "$(identify -format '%k' "$file")" -gt 1 ] && return 0
+        previous=$current
+        sleep 0.1
+    done
+    return 1
+}
+
+mkdir -p "$shots" || exit 1
+rm -f "$shots"/*.png
+
+xvfb_session_start || fatal "no X server with a window manager"
+echo "display $DISPLAY, screen ${screen_w}x${screen_h}"
+
+# Nothing from the caller's environment may change the platform or the scale.
+unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR \
+    QT_ENABLE_HIGHDPI_SCALING QT_FONT_DPI QT_QPA_PLATFORMTHEME
+export QT_QPA_PLATFORM=xcb
+export LC_ALL=C.UTF-8
+
+"$exe" >"$shots/giftboard.log" 2>&1 &
+app_pid=$!
+xvfb_session_track_pid "$app_pid"
+
+# --- The scoreboard window ---------------------------------------------------------------------
+board=$(poll 15 xdotool search --onlyvisible --name "^${title}\$" | head -n 1)
+[ -n "$board" ] || fatal "no visible window titled '$title'"
+pass "scoreboard window found by its title"
+expect_eq "scoreboard title" "$(xdo getwindowname "$board")" "$title"
+read -r _ _ w h <<<"$(geometry "$board")"
+expect_eq "scoreboard size" "${w}x${h}" "360x390"
+# A resize request through the window manager is held to the fixed size. Nothing signals that
+# the request has been dealt with, so give it a moment.
+xdo windowsize "$board" 500 500
+sleep 0.5
+read -r _ _ w h <<<"$(geometry "$board")"
+expect_eq "scoreboard size after a resize request" "${w}x${h}" "360x390"
+
+# A known place near the middle of the screen, so that the chooser opens right at the pointer.
+move_window "$board" 700 300 || fatal "cannot move the scoreboard to 700,300"
+xdo mousemove 5 5
+screenshot "$board" "$shots/scoreboard-start.png" || fatal "no screenshot of the scoreboard"
+pass "screenshot $shots/scoreboard-start.png"
+
+# --- Right click on the left gift name opens the chooser at the pointer -------------------------
+# label_l lies at (8, 361), 80x24, inside the scoreboard.
+xdo mousemove --window "$board" 48 373 || fatal "cannot move the pointer"
+xdo click 3
+chooser=$(poll 5 visible_window_of_size 512x262) \
+    || fatal "right click on the left gift opened no chooser"
+pass "right click on the left gift name shows the 512x262 chooser"
+expect_eq "chooser title" "$(xdo getwindowname "$chooser")" "$title"
+expect_frameless_on_top chooser "$chooser"
+read -r px py <<<"$(pointer)"
+read -r cx cy _ _ <<<"$(geometry "$chooser")"
+expect_eq "chooser opens at the pointer" "$cx,$cy" "$px,$py"
+
+# --- The pointer over 游艇 (label 107, 7th cell of the top row) shows the preview -----------------
+xdo mousemove --window "$chooser" 332 33
+xdo mousemove_relative 1 1
+preview=$(poll 5 visible_window_of_size 169x80) || fatal "no 169x80 preview while over a gift"
+pass "moving over a gift shows the 169x80 preview"
+expect_frameless_on_top preview "$preview"
+read -r px py <<<"$(pointer)"
+read -r zx zy _ _ <<<"$(geometry "$preview")"
+expect_eq "preview 5 pixels right of the chooser, its top 40 above the pointer" "$zx,$zy" \
+    "$((cx + 512 + 5)),$((py - 40))"
+import -window root -strip "$shots/chooser-and-preview.png" 2>/dev/null
+
+# --- A left click picks the gift: chooser and preview go, the left side shows 游艇 ---------------
+xdo click 1
+if poll 5 not visible_window_of_size 512x262 >/dev/null \
+    && poll 5 not visible_window_of_size 169x80 >/dev/null; then
+    pass "a left click on a gift hides the chooser and the preview"
+else
+    fail "chooser or preview still visible after the pick"
+fi
+xdo mousemove 5 5
+screenshot "$board" "$shots/scoreboard-after-pick.png" || fatal "no screenshot after the pick"
+pass "screenshot $shots/scoreboard-after-pick.png"
+before=$shots/scoreboard-start.png
+after=$shots/scoreboard-after-pick.png
+if [ "$(region_hash "$before" "${left_name[@]}")" != "$(region_hash "$after" "${left_name[@]}")" ]
+then
+    pass "the left gift name changed"
+else
+    fail "the left gift name looks the same after the pick"
+fi
+if [ "$(region_hash "$before" "${left_picture[@]}")" != \
+    "$(region_hash "$after" "${left_picture[@]}")" ]; then
+    pass "the left gift picture changed"
+else
+    fail "the left gift picture looks the same after the pick"
+fi
+if [ "$(region_hash "$before" "${right_name[@]}")" = "$(region_hash "$after" "${right_name[@]}")" ]
+then
+    pass "the right gift name did not change"
+else
+    fail "the pick for the left side changed the right gift name"
+fi
+
+# --- Near the bottom-right corner the chooser is held at (width - 690, height - 305) -------------
+move_window "$board" 1500 650 || fatal "cannot move the scoreboard to 1500,650"
+xdo mousemove --window "$board" 48 373
+xdo click 3
+chooser=$(poll 5 visible_window_of_size 512x262) || fatal "the second right click opened no chooser"
+read -r px py <<<"$(pointer)"
+if ((px <= screen_w - 690 || py <= screen_h - 305)); then
+    fail "pointer at $px,$py not beyond the bounds: the window manager moved the scoreboard"
+fi
+read -r cx cy _ _ <<<"$(geometry "$chooser")"
+expect_eq "chooser held inside the screen" "$cx,$cy" "$((screen_w - 690)),$((screen_h - 305))"
+
+# --- Closing the scoreboard through the window manager ends the program, chooser and all --------
+# The chooser has the focus now; openbox's alt+F4 closes the active window (WM_DELETE_WINDOW).
+xdo windowactivate --sync "$board" || fatal "cannot activate the scoreboard"
+visible_window_of_size 512x262 >/dev/null || fatal "the chooser closed before the scoreboard"
+xdo key --clearmodifiers alt+F4
+tries=20
+while ((tries-- > 0)) && kill -0 "$app_pid" 2>/dev/null; do sleep 0.1; done
+if kill -0 "$app_pid" 2>/dev/null; then
+    fail "the program still runs 2 s after its scoreboard was closed"
+else
+    wait "$app_pid"
+    status=$?
+    xvfb_session_untrack_pid "$app_pid"
+    expect_eq "exit status after closing the scoreboard with the chooser open" "$status" 0
+fi
+
+if [ -s "$shots/giftboard.log" ]; then
+    echo "program output:"
+    sed 's/^/giftboard: /' "$shots/giftboard.log"
+fi
+if ((failures > 0)); then
+    echo "FAIL: e2e_real_window, $failures check(s) failed; screenshots in $shots"
+    exit 1
+fi
+echo "PASS: e2e_real_window; screenshots in $shots"
+exit 0
