@@ -1,0 +1,411 @@
+// The scoreboard, its chooser and the preview together: opening the chooser for a side, picking
+// a gift for that side, and the preview that follows the pointer over the chooser.
+
+#include "buildconfig.h"
+#include "picture.h"
+#include "qlabelex.h"
+#include "qplaintexteditex.h"
+#include "widget.h"
+#include "zoom.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QString giftPath(const QString &name)
+{
+    return QStringLiteral(":/图片/") + name + QStringLiteral(".png");
+}
+
+QString sideToolTip(const QString &name)
+{
+    return QStringLiteral("<font color='red'>礼物图片：") + name +
+        QStringLiteral("</font></p><font color='blue'>==================</p>"
+                       "右击礼物名称或礼物图片均可更换礼物哦~</font>");
+}
+
+QImage sidePicture(const QString &name)
+{
+    return QPixmap(giftPath(name))
+        .scaled(75, 75, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+        .toImage();
+}
+
+// The widgets of one side of the scoreboard.
+struct Side
+{
+    Side(Widget &w, int side)
+        : picture(w.findChild<QLabel *>(side == 0 ? "label_lp" : "label_rp"))
+        , name(w.findChild<QLabel *>(side == 0 ? "label_l" : "label_r"))
+        , price(w.findChild<QLineEdit *>(side == 0 ? "lineEdit001" : "lineEdit002"))
+        , notes(w.findChild<QPlainTextEdit *>(side == 0 ? "plainTextEdit1" : "plainTextEdit2"))
+    {
+    }
+
+    // Everything a pick changes, for comparing a side before and after.
+    QStringList texts() const
+    {
+        return {name->text(), price->text(), name->toolTip(), notes->toolTip()};
+    }
+
+    QLabel *picture;
+    QLabel *name;
+    QLineEdit *price;
+    QPlainTextEdit *notes;
+};
+
+void verifySide(const Side &side, const QString &name, const QString &price)
+{
+    const QPixmap shown = side.picture->pixmap(Qt::ReturnByValue);
+    QCOMPARE(shown.size(), QSize(75, 75));
+    QCOMPARE(shown.toImage(), sidePicture(name));
+    QCOMPARE(side.name->text(), name);
+    QCOMPARE(side.price->text(), price);
+    QCOMPARE(side.name->toolTip(), sideToolTip(name));
+    QCOMPARE(side.notes->toolTip(), sideToolTip(name));
+}
+
+// The widget that gets the pointer's events: the editors report them from their viewport.
+QWidget *eventTarget(Widget &w, const QString &objectName)
+{
+    QWidget *target = w.findChild<QWidget *>(objectName);
+    if (auto *editor = qobject_cast<QPlainTextEditEx *>(target))
+        return editor->viewport();
+    return target;
+}
+
+// QTest cannot place the pointer at an arbitrary screen position, so the events are built here.
+void sendMouse(QWidget *target, QEvent::Type type, Qt::MouseButton button, const QPoint &global)
+{
+    const QPointF local = target->rect().center();
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
+    QMouseEvent event(type, local, local, global, button, held, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+void rightClick(QWidget *target, const QPoint &global)
+{
+    sendMouse(target, QEvent::MouseButtonPress, Qt::RightButton, global);
+    sendMouse(target, QEvent::MouseButtonRelease, Qt::RightButton, global);
+}
+
+// What the platform sends when the pointer comes over a window; the window then tells the child
+// under the pointer, and later moves report enter and leave between children.
+void pointerEnters(QWidget *window, const QPoint &at)
+{
+    QEnterEvent event(at, at, window->mapToGlobal(at));
+    QApplication::sendEvent(window->windowHandle(), &event);
+}
+
+QLabelEx *giftLabel(Picture *chooser, int number)
+{
+    return chooser->findChild<QLabelEx *>(QStringLiteral("labelEx_%1").arg(number));
+}
+
+QLabel *previewLabel(Zoom *zoom, const char *name)
+{
+    return zoom->findChild<QLabel *>(QLatin1String(name));
+}
+
+} // namespace
+
+class tst_Assignment : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startingGifts();
+    void placement_data();
+    void placement();
+    void retarget();
+    void pick_data();
+    void pick();
+    void onlyLeftReleasePicks();
+
+    void previewPlacement_data();
+    void previewPlacement();
+    void previewFollowsPointer();
+
+private:
+    // Never closed: closing the scoreboard ends the process.
+    std::unique_ptr<Widget> board;
+};
+
+void tst_Assignment::init()
+{
+    board = std::make_unique<Widget>();
+}
+
+void tst_Assignment::cleanup()
+{
+    board.reset();
+}
+
+void tst_Assignment::startingGifts()
+{
+    verifySide(Side(*board, 0), "爱心火箭", "18888");
+    verifySide(Side(*board, 1), "游艇", "6999");
+    QCOMPARE(board->editedSide(), 1);
+    for (const char *count : {"label_1", "label_2", "label_4"})
+        QCOMPARE(board->findChild<QLabel *>(count)->text(), QString());
+
+    QVERIFY(board->chooser());
+    QVERIFY(board->chooser()->isWindow());
+    QVERIFY(!board->chooser()->isVisible());
+    QVERIFY(board->preview());
+    QVERIFY(board->preview()->isWindow());
+    QVERIFY(!board->preview()->isVisible());
+    QCOMPARE(previewLabel(board->preview(), "label_name")->text(), QStringLiteral("小星星"));
+}
+
+// The chooser opens at the pointer, kept 690 x 305 away from the screen's right and bottom edges
+// (more than its own size) and not bounded on the top left. Rows need their own screen size;
+// the offscreen screen is 800 x 600, and CTest runs this again on a 1920 x 1080 one.
+void tst_Assignment::placement_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QPoint>("pointer");
+    QTest::addColumn<QPoint>("opensAt");
+    QTest::addColumn<int>("side");
+
+    const QSize fullHd(1920, 1080);
+    QTest::newRow("full hd, beyond both bounds")
+        << fullHd << "label_l" << QPoint(1500, 900) << QPoint(1230, 775) << 0;
+    QTest::newRow("full hd, inside")
+        << fullHd << "label_r" << QPoint(100, 100) << QPoint(100, 100) << 1;
+    QTest::newRow("full hd, on the bounds")
+        << fullHd << "plainTextEdit1" << QPoint(1230, 775) << QPoint(1230, 775) << 0;
+    QTest::newRow("full hd, one past the bounds")
+        << fullHd << "plainTextEdit2" << QPoint(1231, 776) << QPoint(1230, 775) << 1;
+    QTest::newRow("full hd, right only")
+        << fullHd << "label_r" << QPoint(1919, 300) << QPoint(1230, 300) << 1;
+    QTest::newRow("full hd, off the top left")
+        << fullHd << "label_l" << QPoint(-40, -30) << QPoint(-40, -30) << 0;
+
+    const QSize small(800, 600);
+    QTest::newRow("800x600, beyond both bounds")
+        << small << "label_l" << QPoint(1500, 900) << QPoint(110, 295) << 0;
+    QTest::newRow("800x600, inside")
+        << small << "label_r" << QPoint(100, 100) << QPoint(100, 100) << 1;
+    QTest::newRow("800x600, right only")
+        << small << "plainTextEdit1" << QPoint(300, 200) << QPoint(110, 200) << 0;
+    QTest::newRow("800x600, bottom only")
+        << small << "plainTextEdit2" << QPoint(50, 500) << QPoint(50, 295) << 1;
+}
+
+void tst_Assignment::placement()
+{
+    QFETCH(QSize, screen);
+    QFETCH(QString, target);
+    QFETCH(QPoint, pointer);
+    QFETCH(QPoint, opensAt);
+    QFETCH(int, side);
+
+    if (QGuiApplication::primaryScreen()->geometry().size() != screen)
+        QSKIP("row for another screen size");
+
+    Picture *chooser = board->chooser();
+    QWidget *clicked = eventTarget(*board, target);
+    sendMouse(clicked, QEvent::MouseButtonPress, Qt::RightButton, pointer);
+    QVERIFY2(!chooser->isVisible(), "opened on the press");
+    sendMouse(clicked, QEvent::MouseButtonRelease, Qt::RightButton, pointer);
+    QVERIFY(chooser->isVisible());
+    QCOMPARE(chooser->pos(), opensAt);
+    QCOMPARE(board->editedSide(), side);
+
+    // The next pick goes to that side, and only there.
+    const QStringList otherSide = Side(*board, 1 - side).texts();
+    QTest::mouseClick(giftLabel(chooser, 101), Qt::LeftButton);
+    verifySide(Side(*board, side), "玫瑰", "1");
+    QCOMPARE(Side(*board, 1 - side).texts(), otherSide);
+}
+
+void tst_Assignment::retarget()
+{
+    Picture *chooser = board->chooser();
+    rightClick(eventTarget(*board, "label_l"), QPoint(50, 60));
+    QCOMPARE(chooser->pos(), QPoint(50, 60));
+    QCOMPARE(board->editedSide(), 0);
+
+    rightClick(eventTarget(*board, "plainTextEdit2"), QPoint(80, 90));
+    QVERIFY(chooser->isVisible());
+    QCOMPARE(chooser->pos(), QPoint(80, 90));
+    QCOMPARE(board->editedSide(), 1);
+
+    QTest::mouseClick(giftLabel(chooser, 113), Qt::LeftButton);
+    verifySide(Side(*board, 1), "掌声", "1");
+    verifySide(Side(*board, 0), "爱心火箭", "18888");
+}
+
+void tst_Assignment::pick_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<int>("side");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("price");
+
+    QTest::newRow("yacht to the left") << "label_l" << 0 << 107 << "游艇" << 6999;
+    QTest::newRow("latin name to the left") << "plainTextEdit1" << 0 << 117 << "FreeStyle" << 199;
+    QTest::newRow("rocket to the right") << "plainTextEdit2" << 1 << 108 << "爱心火箭" << 18888;
+    QTest::newRow("last gift to the right") << "label_r" << 1 << 147 << "火药" << 1;
+}
+
+void tst_Assignment::pick()
+{
+    QFETCH(QString, target);
+    QFETCH(int, side);
+    QFETCH(int, number);
+    QFETCH(QString, name);
+    QFETCH(int, price);
+
+    const char *counts[] = {"label_1", "label_2", "label_4"};
+    for (const char *count : counts)
+        board->findChild<QLabel *>(count)->setText(QStringLiteral("7"));
+    Picture *chooser = board->chooser();
+    Zoom *preview = board->preview();
+    const QStringList otherSide = Side(*board, 1 - side).texts();
+
+    rightClick(eventTarget(*board, target), QPoint(20, 30));
+    QVERIFY(chooser->isVisible());
+    QLabelEx *gift = giftLabel(chooser, number);
+    QMouseEvent move(QEvent::MouseMove, QPointF(10, 10), QPointF(10, 10), QPointF(300, 300),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(gift, &move);
+    QVERIFY(preview->isVisible());
+
+    // The side is already filled in when the preview is told to close.
+    QStringList calls;
+    QObject listening;
+    connect(chooser, &Picture::wifi, &listening, [&](const QString &path, int p) {
+        calls << QStringLiteral("wifi(%1,%2)").arg(path).arg(p);
+    });
+    connect(chooser, &Picture::zClose, &listening,
+            [&] { calls << QStringLiteral("zClose() with ") + Side(*board, side).name->text(); });
+    QTest::mouseClick(gift, Qt::LeftButton);
+    QCOMPARE(calls,
+             QStringList() << QStringLiteral("wifi(%1,%2)").arg(giftPath(name)).arg(price)
+                           << "zClose() with " + name);
+
+    verifySide(Side(*board, side), name, QString::number(price));
+    QCOMPARE(Side(*board, 1 - side).texts(), otherSide);
+    for (const char *count : counts)
+        QCOMPARE(board->findChild<QLabel *>(count)->text(), QStringLiteral("7"));
+    QCOMPARE(board->editedSide(), side);
+    QVERIFY(!chooser->isVisible());
+    QVERIFY(!preview->isVisible());
+
+    // The same chooser, with the same pictures, serves the next right click, and the preview
+    // comes back with the next move.
+    const qint64 firstPicture = giftLabel(chooser, 101)->pixmap(Qt::ReturnByValue).cacheKey();
+    rightClick(eventTarget(*board, target), QPoint(20, 30));
+    QCOMPARE(board->chooser(), chooser);
+    QVERIFY(chooser->isVisible());
+    QCOMPARE(giftLabel(chooser, 101)->pixmap(Qt::ReturnByValue).cacheKey(), firstPicture);
+    QApplication::sendEvent(gift, &move);
+    QVERIFY(preview->isVisible());
+}
+
+// A right click on a gift and a left press alone leave everything as it was; the pick comes
+// with the left release.
+void tst_Assignment::onlyLeftReleasePicks()
+{
+    Picture *chooser = board->chooser();
+    rightClick(eventTarget(*board, "label_l"), QPoint(20, 30));
+    const QStringList before = Side(*board, 0).texts();
+    QLabelEx *rose = giftLabel(chooser, 101);
+
+    QTest::mouseClick(rose, Qt::RightButton);
+    QTest::mousePress(rose, Qt::LeftButton);
+    QCOMPARE(Side(*board, 0).texts(), before);
+    QVERIFY(chooser->isVisible());
+
+    QTest::mouseRelease(rose, Qt::LeftButton);
+    verifySide(Side(*board, 0), "玫瑰", "1");
+    QVERIFY(!chooser->isVisible());
+}
+
+void tst_Assignment::previewPlacement_data()
+{
+    QTest::addColumn<int>("chooserX");
+    QTest::addColumn<int>("pointerY");
+    QTest::addColumn<QPoint>("previewAt");
+
+    // 5 pixels right of the chooser's last column, the bubble's arrow on the pointer's row.
+    QTest::newRow("chooser at 300, pointer at 500") << 300 << 500 << QPoint(817, 460);
+    QTest::newRow("not kept on the screen") << -100 << 10 << QPoint(417, -30);
+}
+
+void tst_Assignment::previewPlacement()
+{
+    QFETCH(int, chooserX);
+    QFETCH(int, pointerY);
+    QFETCH(QPoint, previewAt);
+
+    Picture *chooser = board->chooser();
+    chooser->move(chooserX, 120);
+    chooser->show();
+    QMouseEvent move(QEvent::MouseMove, QPointF(25, 25), QPointF(25, 25),
+                     QPointF(chooserX + 60, pointerY), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(giftLabel(chooser, 102), &move);
+    QVERIFY(board->preview()->isVisible());
+    QCOMPARE(board->preview()->pos(), previewAt);
+}
+
+// Real pointer events over the chooser: enter a gift, move on it, go on to the contact label,
+// then leave the chooser without a pick.
+void tst_Assignment::previewFollowsPointer()
+{
+    Picture *chooser = board->chooser();
+    Zoom *preview = board->preview();
+    rightClick(eventTarget(*board, "label_r"), QPoint(40, 50));
+    QVERIFY(QTest::qWaitForWindowExposed(chooser));
+    QWindow *window = chooser->windowHandle();
+    QLabel *picture = previewLabel(preview, "label_pic");
+    QLabel *name = previewLabel(preview, "label_name");
+    QLabel *price = previewLabel(preview, "label_price");
+    QCOMPARE(picture->styleSheet(), QString());
+
+    const QRect yacht = giftLabel(chooser, 107)->geometry();
+    pointerEnters(chooser, yacht.topLeft() + QPoint(5, 5));
+    QCOMPARE(picture->styleSheet(), "border-image:url(" + giftPath("游艇") + ")");
+    QCOMPARE(name->text(), QStringLiteral("游艇"));
+    QCOMPARE(price->text(), QStringLiteral("6999 陌币"));
+
+    const QPoint over = yacht.center();
+    QTest::mouseMove(window, over);
+    QVERIFY(preview->isVisible());
+    const QPoint previewAt(40 + 512 + 5, 50 + over.y() - 40);
+    QCOMPARE(preview->pos(), previewAt);
+
+    // The contact label names the maker but keeps the last gift's picture; moving over it
+    // does not move the preview.
+    QTest::mouseMove(window, chooser->findChild<QLabelEx *>("labelEx_QQ")->geometry().center());
+    QCOMPARE(name->text(), QStringLiteral("联系作者_QQ"));
+    QCOMPARE(price->text(), QLatin1String(makerContactNumber));
+    QCOMPARE(picture->styleSheet(), "border-image:url(" + giftPath("游艇") + ")");
+    QCOMPARE(preview->pos(), previewAt);
+
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(window, &leave);
+    QVERIFY(chooser->isVisible());
+    QVERIFY(preview->isVisible());
+    QCOMPARE(name->text(), QStringLiteral("联系作者_QQ"));
+    QCOMPARE(board->editedSide(), 1);
+    verifySide(Side(*board, 1), "游艇", "6999");
+}
+
+QTEST_MAIN(tst_Assignment)
+#include "tst_assignment.moc"

@@ -1,0 +1,278 @@
+// The gift catalogue, and the chooser's form that lays it out.
+
+#include "buildconfig.h"
+#include "giftcatalogue.h"
+#include "picture.h"
+#include "qlabelex.h"
+#include "zoom.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QMetaMethod>
+#include <QPixmap>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString giftSheet = QStringLiteral("QLabel\n{\nborder-width: 1px;\nborder-style: solid;\n"
+                                         "border-color: rgb(0, 0, 0)\n}\n");
+const QString contactSheet =
+    QStringLiteral("QLabel\n{\ncolor: rgb(0, 0, 255);\nborder-width: 1px;\n"
+                   "border-style: solid;\nborder-color: rgb(0, 0, 0);\n}\n");
+
+QString giftPath(const QString &name)
+{
+    return QStringLiteral(":/图片/") + name + QStringLiteral(".png");
+}
+
+QString labelName(int number)
+{
+    return QStringLiteral("labelEx_%1").arg(number);
+}
+
+void enter(QWidget *widget)
+{
+    QEvent event(QEvent::Enter);
+    QApplication::sendEvent(widget, &event);
+}
+
+} // namespace
+
+class tst_Catalogue : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void gift_data();
+    void gift();
+
+    void giftNameFromPath_data();
+    void giftNameFromPath();
+    void giftNameFromGarbage_data();
+    void giftNameFromGarbage();
+
+    void labelsInCreationOrder();
+    void giftLabelGrid();
+    void contactLabel();
+    void window();
+    void slotsAndSignals();
+
+private:
+    GiftCatalogue gifts;
+    std::unique_ptr<Picture> chooser;
+    std::unique_ptr<Zoom> zoom;
+};
+
+void tst_Catalogue::initTestCase()
+{
+    fillGiftCatalogue(gifts);
+    chooser = std::make_unique<Picture>();
+    zoom = std::make_unique<Zoom>();
+    connect(chooser.get(), &Picture::picName, zoom.get(), &Zoom::showGift);
+}
+
+// Entry k belongs to label 101 + k. One row per gift, in catalogue order.
+void tst_Catalogue::gift_data()
+{
+    QTest::addColumn<int>("k");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("price");
+
+    const struct
+    {
+        const char *name;
+        int price;
+    } rows[] = {
+        {"玫瑰", 1},           {"棒棒糖", 9},        {"金话筒", 99},
+        {"暖暖", 199},         {"告白气球", 520},    {"跑车", 999},
+        {"游艇", 6999},        {"爱心火箭", 18888},  {"黑桃酒", 19},
+        {"眼镜", 199},         {"干杯", 999},        {"闪耀灯球", 1999},
+        {"掌声", 1},           {"666", 6},           {"么么哒", 19},
+        {"猪猪喷雾", 99},      {"FreeStyle", 199},   {"冰雪皇冠", 520},
+        {"雪人", 999},         {"带你去滑雪", 1999}, {"打企鹅", 99},
+        {"打企鹅10连击", 999}, {"小黄鸭", 999},      {"机器人", 999},
+        {"饭团", 99},          {"爱心煎蛋", 520},    {"回转寿司", 1999},
+        {"海鲜盛宴", 3999},    {"爱心接力", 9},      {"接水挑战", 99},
+        {"告白口令", 299},     {"爱神比心", 520},    {"去污皂", 9},
+        {"玉米", 99},          {"瞌睡虫", 99},       {"我爱你", 520},
+        {"守护之心", 520},     {"奖杯", 999},        {"拿去花吧", 999},
+        {"排面", 6666},        {"幸运草", 9999},     {"戳戳脸", 199},
+        {"入团卡", 10},        {"补给包", 5000},     {"大炮", 5000},
+        {"战斗口粮", 1},       {"火药", 1},
+    };
+    QCOMPARE(int(std::size(rows)), giftCount);
+
+    int k = 0;
+    for (const auto &row : rows) {
+        const QString name = QString::fromUtf8(row.name);
+        QTest::addRow("%d %s", 101 + k, row.name) << k << name << row.price;
+        ++k;
+    }
+}
+
+void tst_Catalogue::gift()
+{
+    QFETCH(int, k);
+    QFETCH(QString, name);
+    QFETCH(int, price);
+    const QString path = giftPath(name);
+
+    QCOMPARE(gifts[k].name, name);
+    QCOMPARE(gifts[k].path, path);
+    QCOMPARE(gifts[k].price, price);
+
+    auto *label = chooser->findChild<QLabelEx *>(labelName(101 + k));
+    QVERIFY(label);
+    QCOMPARE(label->toolTip(), name);
+    const QPixmap shown = label->pixmap(Qt::ReturnByValue);
+    QCOMPARE(shown.size(), QSize(50, 50));
+    // The label shows its own gift's picture, not a neighbour's.
+    const QImage expected =
+        QPixmap(path).scaled(50, 50, Qt::IgnoreAspectRatio, Qt::FastTransformation).toImage();
+    QVERIFY(!expected.isNull());
+    QCOMPARE(shown.toImage(), expected);
+
+    QSignalSpy hovered(chooser.get(), &Picture::picName);
+    enter(label);
+    QCOMPARE(hovered.count(), 1);
+    QCOMPARE(hovered.at(0).at(0).toString(), path);
+    QCOMPARE(hovered.at(0).at(1).toInt(), price);
+
+    QCOMPARE(zoom->findChild<QLabel *>("label_name")->text(), name);
+    QCOMPARE(zoom->findChild<QLabel *>("label_price")->text(),
+             QString::number(price) + QStringLiteral(" 陌币"));
+}
+
+void tst_Catalogue::giftNameFromPath_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("digits inside") << giftPath("打企鹅10连击") << "打企鹅10连击";
+    QTest::newRow("digits only") << giftPath("666") << "666";
+    QTest::newRow("latin") << giftPath("FreeStyle") << "FreeStyle";
+    QTest::newRow("two ideographs") << giftPath("玫瑰") << "玫瑰";
+    QTest::newRow("empty name") << giftPath("") << "";
+}
+
+// Lengths count UTF-16 units: a byte count would cut the ideographs of the prefix apart.
+void tst_Catalogue::giftNameFromPath()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, name);
+    QCOMPARE(::giftNameFromPath(path), name);
+}
+
+void tst_Catalogue::giftNameFromGarbage_data()
+{
+    QTest::addColumn<QString>("path");
+
+    QTest::newRow("empty") << QString();
+    QTest::newRow("one char") << ":";
+    QTest::newRow("prefix only") << ":/图片/";
+    QTest::newRow("shorter than prefix and suffix") << "a.png";
+    QTest::newRow("file path") << "C:/x.png";
+}
+
+// Only catalogue paths are ever passed; anything else must merely not crash.
+void tst_Catalogue::giftNameFromGarbage()
+{
+    QFETCH(QString, path);
+    const QString name = ::giftNameFromPath(path);
+    QVERIFY(path.contains(name));
+}
+
+void tst_Catalogue::labelsInCreationOrder()
+{
+    QStringList expected;
+    for (int n : {116, 103, 105, 102, 111, 117, 101, 121, 115, 112, 104,
+                  107, 113, 118, 114, 110, 119, 109, 120, 106, 108})
+        expected << labelName(n);
+    for (int n = 122; n <= 147; ++n)
+        expected << labelName(n);
+    expected << QStringLiteral("labelEx_QQ");
+
+    QStringList actual;
+    for (QObject *child : chooser->children()) {
+        if (auto *label = qobject_cast<QLabelEx *>(child))
+            actual << label->objectName();
+    }
+    QCOMPARE(actual, expected);
+    QCOMPARE(chooser->findChildren<QLabel *>().size(), 48);
+}
+
+void tst_Catalogue::giftLabelGrid()
+{
+    for (int i = 0; i < giftCount; ++i) {
+        auto *label = chooser->findChild<QLabelEx *>(labelName(101 + i));
+        QVERIFY(label);
+        QCOMPARE(label->geometry(), QRect(7 + 50 * (i % 10), 8 + 50 * (i / 10), 50, 50));
+        QCOMPARE(label->styleSheet(), giftSheet);
+        QVERIFY(label->text().isEmpty());
+        QVERIFY(label->hasMouseTracking());
+    }
+}
+
+void tst_Catalogue::contactLabel()
+{
+    auto *label = chooser->findChild<QLabelEx *>("labelEx_QQ");
+    QVERIFY(label);
+    QCOMPARE(label->geometry(), QRect(357, 208, 150, 50));
+    QCOMPARE(label->styleSheet(), contactSheet);
+    QCOMPARE(label->text(),
+             QStringLiteral("定做各类软件:\n联系QQ:") + QLatin1String(makerContactNumber));
+    QCOMPARE(label->alignment(), Qt::AlignCenter);
+    QVERIFY(label->toolTip().isEmpty());
+    QVERIFY(label->pixmap(Qt::ReturnByValue).isNull());
+    QVERIFY(label->hasMouseTracking());
+}
+
+void tst_Catalogue::window()
+{
+    QCOMPARE(chooser->objectName(), QStringLiteral("Picture"));
+    QVERIFY(chooser->isWindow());
+    QVERIFY(!chooser->isVisible());
+    QCOMPARE(chooser->windowType(), Qt::Window);
+    QCOMPARE(chooser->windowFlags() & ~Qt::WindowType_Mask,
+             Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    QCOMPARE(chooser->size(), QSize(512, 262));
+    QCOMPARE(chooser->minimumSize(), QSize(512, 262));
+    QCOMPARE(chooser->maximumSize(), QSize(512, 262));
+    QCOMPARE(chooser->windowTitle(),
+             QStringLiteral("青禾陌陌主播计数器 BY 青禾流光 QQ") +
+                 QLatin1String(makerContactNumber));
+    QVERIFY(chooser->styleSheet().isEmpty());
+    QVERIFY(chooser->toolTip().isEmpty());
+}
+
+// The form connects by name, so names, overloads and order are the interface.
+void tst_Catalogue::slotsAndSignals()
+{
+    QStringList expected {"wifi(QString,int)", "picName(QString,int)", "zShow(QMouseEvent*)",
+                          "zClose()"};
+    for (const char *pattern :
+         {"on_labelEx_%1_mouseLeftReleased()", "on_labelEx_%1_moved(QMouseEvent*)",
+          "on_labelEx_%1_entered(QEvent*)"}) {
+        for (int n = 101; n <= 147; ++n)
+            expected << QString::fromLatin1(pattern).arg(n);
+    }
+    expected << "on_labelEx_QQ_entered(QEvent*)";
+
+    const QMetaObject &meta = Picture::staticMetaObject;
+    QCOMPARE(meta.methodCount() - meta.methodOffset(), 146);
+    for (int i = 0; i < expected.size(); ++i) {
+        const QMetaMethod method = meta.method(meta.methodOffset() + i);
+        QCOMPARE(QString::fromLatin1(method.methodSignature()), expected.at(i));
+        QCOMPARE(method.methodType(), i < 4 ? QMetaMethod::Signal : QMetaMethod::Slot);
+        QCOMPARE(method.access(), QMetaMethod::Public);
+    }
+}
+
+QTEST_MAIN(tst_Catalogue)
+#include "tst_catalogue.moc"

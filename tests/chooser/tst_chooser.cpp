@@ -1,0 +1,365 @@
+// The gift chooser on its own, and the preview bubble on its own.
+
+#include "buildconfig.h"
+#include "picture.h"
+#include "qlabelex.h"
+#include "zoom.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString contactNumber = QLatin1String(makerContactNumber);
+
+QString giftPath(const QString &name)
+{
+    return QStringLiteral(":/图片/") + name + QStringLiteral(".png");
+}
+
+QLabelEx *giftLabel(Picture &chooser, int number)
+{
+    return chooser.findChild<QLabelEx *>(QStringLiteral("labelEx_%1").arg(number));
+}
+
+QLabel *zoomLabel(Zoom &zoom, const char *name)
+{
+    return zoom.findChild<QLabel *>(QLatin1String(name));
+}
+
+// What the platform sends when the pointer comes over a window; the window then tells the child
+// under the pointer, and later moves report enter and leave between children.
+void pointerEnters(QWidget *window, const QPoint &at)
+{
+    QEnterEvent event(at, at, window->mapToGlobal(at));
+    QApplication::sendEvent(window->windowHandle(), &event);
+}
+
+void sendPlain(QWidget *widget, QEvent::Type type)
+{
+    QEvent event(type);
+    QApplication::sendEvent(widget, &event);
+}
+
+// Writes down every signal of the chooser, in emission order, for as long as it lives.
+struct Recorder
+{
+    explicit Recorder(Picture &chooser)
+    {
+        QObject::connect(&chooser, &Picture::wifi, &context,
+                         [this](const QString &path, int price) {
+                             calls << QStringLiteral("wifi(%1,%2)").arg(path).arg(price);
+                         });
+        QObject::connect(&chooser, &Picture::picName, &context,
+                         [this](const QString &name, int price) {
+                             calls << QStringLiteral("picName(%1,%2)").arg(name).arg(price);
+                         });
+        QObject::connect(&chooser, &Picture::zShow, &context, [this](QMouseEvent *e) {
+            calls << QStringLiteral("zShow");
+            events << e;
+        });
+        QObject::connect(&chooser, &Picture::zClose, &context,
+                         [this] { calls << QStringLiteral("zClose()"); });
+    }
+
+    QObject context;
+    QStringList calls;
+    QList<QMouseEvent *> events;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Qt::MouseButton)
+
+class tst_Chooser : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void pick_data();
+    void pick();
+    void pickOnReleaseToPressedLabel();
+    void otherButtonsDoNotPick_data();
+    void otherButtonsDoNotPick();
+    void hover();
+    void contactLabel();
+    void leavingEmitsNothing();
+
+    void previewStartsEmpty();
+    void previewShowsGift_data();
+    void previewShowsGift();
+    void previewWindow();
+    void previewForm();
+    void previewBackdrop();
+
+private:
+    std::unique_ptr<Picture> chooser;
+};
+
+void tst_Chooser::init()
+{
+    chooser = std::make_unique<Picture>();
+    chooser->move(40, 30);
+    chooser->show();
+    QVERIFY(QTest::qWaitForWindowExposed(chooser.get()));
+}
+
+void tst_Chooser::cleanup()
+{
+    chooser.reset();
+}
+
+void tst_Chooser::pick_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("price");
+
+    QTest::newRow("first") << 101 << giftPath("玫瑰") << 1;
+    QTest::newRow("dearest") << 108 << giftPath("爱心火箭") << 18888;
+    QTest::newRow("before the contact label") << 147 << giftPath("火药") << 1;
+}
+
+void tst_Chooser::pick()
+{
+    QFETCH(int, number);
+    QFETCH(QString, path);
+    QFETCH(int, price);
+
+    Recorder recorder(*chooser);
+    QTest::mouseClick(giftLabel(*chooser, number), Qt::LeftButton);
+    QCOMPARE(recorder.calls,
+             QStringList() << QStringLiteral("wifi(%1,%2)").arg(path).arg(price) << "zClose()");
+    QVERIFY(!chooser->isVisible());
+}
+
+// The toolkit hands the release to the label that got the press: that label's gift is picked,
+// even after the pointer moved on to a neighbour.
+void tst_Chooser::pickOnReleaseToPressedLabel()
+{
+    QWindow *window = chooser->windowHandle();
+    const QPoint onYacht = giftLabel(*chooser, 107)->geometry().center();
+    const QPoint onRocket = giftLabel(*chooser, 108)->geometry().center();
+
+    Recorder recorder(*chooser);
+    QTest::mousePress(window, Qt::LeftButton, {}, onRocket);
+    QTest::mouseMove(window, onYacht);
+    QVERIFY(!recorder.calls.contains("zClose()"));
+    QVERIFY(chooser->isVisible());
+
+    QTest::mouseRelease(window, Qt::LeftButton, {}, onYacht);
+    // Once the grab ends the pointer enters 107, which only previews it.
+    const QStringList picks = recorder.calls.filter(QRegularExpression("^(wifi|zClose)"));
+    QCOMPARE(picks,
+             QStringList() << "wifi(" + giftPath("爱心火箭") + ",18888)"
+                           << "zClose()");
+    QVERIFY(!chooser->isVisible());
+}
+
+void tst_Chooser::otherButtonsDoNotPick_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<bool>("release");
+
+    QTest::newRow("left press only") << Qt::LeftButton << false;
+    QTest::newRow("right click") << Qt::RightButton << true;
+    QTest::newRow("middle click") << Qt::MiddleButton << true;
+}
+
+void tst_Chooser::otherButtonsDoNotPick()
+{
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(bool, release);
+
+    Recorder recorder(*chooser);
+    QLabelEx *label = giftLabel(*chooser, 108);
+    QTest::mousePress(label, button);
+    if (release)
+        QTest::mouseRelease(label, button);
+    QVERIFY2(recorder.calls.isEmpty(), qPrintable(recorder.calls.join(' ')));
+    QVERIFY(chooser->isVisible());
+}
+
+void tst_Chooser::hover()
+{
+    Recorder recorder(*chooser);
+    QLabelEx *label = giftLabel(*chooser, 147);
+    sendPlain(label, QEvent::Enter);
+    QCOMPARE(recorder.calls, QStringList() << "picName(" + giftPath("火药") + ",1)");
+
+    // Each move is passed on once, as the very event the label got.
+    int moves = 0;
+    for (int x : {5, 20, 40}) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(x, 25), QPointF(x + 307, 233),
+                         QPointF(x + 347, 263), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(label, &move);
+        QCOMPARE(recorder.events.size(), ++moves);
+        QCOMPARE(recorder.events.last(), &move);
+    }
+    QCOMPARE(recorder.calls.count("zShow"), 3);
+    QCOMPARE(recorder.calls.size(), 4);
+    QVERIFY(chooser->isVisible());
+}
+
+// Real pointer events through the window: entering previews the contact, nothing else reacts.
+void tst_Chooser::contactLabel()
+{
+    QWindow *window = chooser->windowHandle();
+    const QRect contact = chooser->findChild<QLabelEx *>("labelEx_QQ")->geometry();
+
+    Recorder recorder(*chooser);
+    pointerEnters(chooser.get(), contact.center());
+    QCOMPARE(recorder.calls, QStringList() << "picName(" + contactNumber + ",0)");
+
+    QTest::mouseMove(window, contact.center() + QPoint(20, 5));
+    QTest::mouseClick(window, Qt::LeftButton, {}, contact.center());
+    QTest::mouseClick(window, Qt::RightButton, {}, contact.center());
+    QCOMPARE(recorder.calls.size(), 1);
+    QVERIFY(chooser->isVisible());
+}
+
+void tst_Chooser::leavingEmitsNothing()
+{
+    Recorder recorder(*chooser);
+    QLabelEx *label = giftLabel(*chooser, 101);
+    sendPlain(label, QEvent::Enter);
+    sendPlain(label, QEvent::Leave);
+    sendPlain(chooser.get(), QEvent::Leave);
+    QCOMPARE(recorder.calls.size(), 1);
+    QVERIFY(chooser->isVisible());
+}
+
+void tst_Chooser::previewStartsEmpty()
+{
+    Zoom zoom;
+    QCOMPARE(zoomLabel(zoom, "label_name")->text(), QStringLiteral("小星星"));
+    QCOMPARE(zoomLabel(zoom, "label_price")->text(), QStringLiteral("9999"));
+    QLabel *picture = zoomLabel(zoom, "label_pic");
+    QCOMPARE(picture->styleSheet(), QString());
+    QCOMPARE(picture->text(), QString());
+    QVERIFY(picture->pixmap(Qt::ReturnByValue).isNull());
+    QVERIFY(!zoom.isVisible());
+}
+
+// Each row feeds the preview up to two (path, price) pairs; an empty path skips a step.
+void tst_Chooser::previewShowsGift_data()
+{
+    QTest::addColumn<QString>("firstPath");
+    QTest::addColumn<int>("firstPrice");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("price");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("priceText");
+    QTest::addColumn<QString>("sheet");
+
+    const QString yacht = giftPath("游艇");
+    const QString yachtSheet = "border-image:url(" + yacht + ")";
+
+    QTest::newRow("gift") << QString() << 0 << yacht << 6999 << "游艇"
+                          << "6999 陌币" << yachtSheet;
+    QTest::newRow("latin name") << QString() << 0 << giftPath("FreeStyle") << 199 << "FreeStyle"
+                                << "199 陌币"
+                                << "border-image:url(" + giftPath("FreeStyle") + ")";
+    QTest::newRow("price 0") << QString() << 0 << giftPath("火药") << 0 << "火药"
+                             << "0 陌币"
+                             << "border-image:url(" + giftPath("火药") + ")";
+    QTest::newRow("contact keeps the picture")
+        << yacht << 6999 << contactNumber << 0 << "联系作者_QQ" << contactNumber << yachtSheet;
+    QTest::newRow("contact first")
+        << QString() << 0 << contactNumber << 0 << "联系作者_QQ" << contactNumber << QString();
+    QTest::newRow("gift after contact") << contactNumber << 0 << yacht << 6999 << "游艇"
+                                        << "6999 陌币" << yachtSheet;
+    QTest::newRow("contact number with a price")
+        << yacht << 6999 << contactNumber << 5 << "联系作者_QQ" << contactNumber << yachtSheet;
+}
+
+void tst_Chooser::previewShowsGift()
+{
+    QFETCH(QString, firstPath);
+    QFETCH(int, firstPrice);
+    QFETCH(QString, path);
+    QFETCH(int, price);
+    QFETCH(QString, name);
+    QFETCH(QString, priceText);
+    QFETCH(QString, sheet);
+
+    Zoom zoom;
+    if (!firstPath.isEmpty())
+        zoom.showGift(firstPath, firstPrice);
+    zoom.showGift(path, price);
+    QCOMPARE(zoomLabel(zoom, "label_name")->text(), name);
+    QCOMPARE(zoomLabel(zoom, "label_price")->text(), priceText);
+    QCOMPARE(zoomLabel(zoom, "label_pic")->styleSheet(), sheet);
+    QVERIFY(!zoom.isVisible());
+}
+
+void tst_Chooser::previewWindow()
+{
+    Zoom zoom;
+    QCOMPARE(zoom.objectName(), QStringLiteral("Zoom"));
+    QVERIFY(zoom.isWindow());
+    QVERIFY(zoom.windowFlags().testFlag(Qt::FramelessWindowHint));
+    QVERIFY(zoom.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(zoom.testAttribute(Qt::WA_TranslucentBackground));
+    QVERIFY(qFuzzyCompare(zoom.windowOpacity(), 0.8));
+    QCOMPARE(zoom.size(), QSize(169, 80));
+    QCOMPARE(zoom.minimumSize(), QSize(169, 80));
+    QCOMPARE(zoom.maximumSize(), QSize(169, 80));
+    QCOMPARE(zoom.styleSheet(), QStringLiteral("border-color: rgb(85, 0, 255);"));
+    QCOMPARE(zoom.windowTitle(), QStringLiteral("Form"));
+}
+
+void tst_Chooser::previewForm()
+{
+    Zoom zoom;
+    const QStringList names {"label_pic", "label_name", "label_price"};
+    QStringList children;
+    for (QObject *child : zoom.children()) {
+        if (qobject_cast<QLabel *>(child))
+            children << child->objectName();
+    }
+    QCOMPARE(children, names);
+
+    QLabel *picture = zoomLabel(zoom, "label_pic");
+    QLabel *name = zoomLabel(zoom, "label_name");
+    QLabel *price = zoomLabel(zoom, "label_price");
+    QCOMPARE(picture->geometry(), QRect(20, 16, 51, 51));
+    QCOMPARE(name->geometry(), QRect(74, 16, 91, 21));
+    QCOMPARE(price->geometry(), QRect(74, 40, 91, 21));
+
+    for (QLabel *text : {name, price}) {
+        QCOMPARE(text->font().family(), QStringLiteral("微软雅黑"));
+        QCOMPARE(text->font().pointSize(), 11);
+    }
+    QCOMPARE(name->styleSheet(),
+             QStringLiteral("color: rgb(0, 0, 0);\nbackground-color: rgba(19,21,42,0);"));
+    QCOMPARE(price->styleSheet(),
+             QStringLiteral("color: rgb(100, 100, 100);\nbackground-color: rgba(19,21,42,0);"));
+    QCOMPARE(price->alignment(), Qt::AlignLeft | Qt::AlignVCenter);
+    QCOMPARE(price->layoutDirection(), Qt::LeftToRight);
+}
+
+// The bubble is the backdrop picture; where it is transparent, so is the window.
+void tst_Chooser::previewBackdrop()
+{
+    Zoom zoom;
+    const QImage backdrop = QImage(":/11.png").convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(backdrop.size(), QSize(169, 80));
+    const QImage shown = zoom.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(shown.size(), backdrop.size());
+
+    // Outside the three labels only the backdrop is painted.
+    for (const QPoint &at : {QPoint(0, 0), QPoint(168, 0), QPoint(0, 79), QPoint(168, 79),
+                             QPoint(10, 40), QPoint(84, 5), QPoint(84, 72), QPoint(166, 40)})
+        QCOMPARE(shown.pixel(at), backdrop.pixel(at));
+}
+
+QTEST_MAIN(tst_Chooser)
+#include "tst_chooser.moc"
