@@ -438,12 +438,12 @@ void tst_Form::palettes()
     const QPalette palette = widget->palette();
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-            const QBrush brush = palette.brush(group, role);
+            const QBrush &brush = palette.brush(group, role);
             QCOMPARE(brush.style(), Qt::SolidPattern);
             QCOMPARE(brush.color(), textColour);
         }
         for (auto role : {QPalette::Button, QPalette::Window, QPalette::Base}) {
-            const QBrush brush = palette.brush(group, role);
+            const QBrush &brush = palette.brush(group, role);
             if (notes && role == QPalette::Base) {
                 // The editor leaves its text area unfilled, so the gift picture shows.
                 QCOMPARE(brush.style(), Qt::NoBrush);
