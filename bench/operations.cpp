@@ -194,6 +194,10 @@ int main(int argc, char *argv[])
     }
     const long rssAfterKb = Bench::statusKb("VmRSS");
     const double heapAfterMb = heapInUseMb();
+    // What RSS keeps once free heap pages go back to the system: growth that vanishes here is
+    // fragmentation of freed memory, not memory still held.
+    malloc_trim(0);
+    const long rssTrimmedKb = Bench::statusKb("VmRSS");
 
     using Bench::format;
     const double baseline = Bench::median(roundTrip.micros);
@@ -227,7 +231,9 @@ int main(int argc, char *argv[])
         format("operations: heap in use in MB at cycle 0, every tenth, end: %.2f", heapBeforeMb) +
         heapTrail + format(" %.2f", heapAfterMb));
     Bench::row(format("RSS growth over %d cycles (all steps)", cycles),
-               format("%+.2f MB", growthMb), format("%.1f MB before", rssBeforeKb / 1024.0),
+               format("%+.2f MB (%+.2f MB after malloc_trim)", growthMb,
+                      (rssTrimmedKb - rssBeforeKb) / 1024.0),
+               format("%.1f MB before", rssBeforeKb / 1024.0),
                format("%.3fx", double(rssAfterKb) / rssBeforeKb), "<= 1 MB", growthMb <= 1.0);
     const double heapGrowthMb = heapAfterMb - heapBeforeMb;
     Bench::row(format("heap in use growth over %d cycles (all steps)", cycles),
