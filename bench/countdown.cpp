@@ -3,6 +3,7 @@
 // down to "0", then one more). A bare precise 1 s timer started at the same moment in the same
 // event loop is the baseline: what any timer gets on this machine.
 #include "benchutil.h"
+#include "highdpi.h"
 #include "widget.h"
 
 #include <QApplication>
@@ -51,10 +52,7 @@ Accuracy accuracyOf(const std::vector<qint64> &tickNs)
 
 int main(int argc, char *argv[])
 {
-    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
-    QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
-    QApplication::setHighDpiScaleFactorRoundingPolicy(
-        Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    enableHighDpiScaling();
     QApplication app(argc, argv);
 
     Widget board;

@@ -2,6 +2,7 @@
 #define FIRSTPAINT_H
 
 #include "benchutil.h"
+#include "highdpi.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -45,10 +46,7 @@ private:
 template<class MakeWindow> int showUntilFirstPaint(int argc, char *argv[], MakeWindow makeWindow)
 {
     // The same application attributes as the program's main(), so both probes start alike.
-    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
-    QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
-    QApplication::setHighDpiScaleFactorRoundingPolicy(
-        Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    enableHighDpiScaling();
 
     QApplication app(argc, argv);
     std::unique_ptr<QWidget> window = makeWindow();

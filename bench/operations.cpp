@@ -4,6 +4,7 @@
 // inside the figure. An empty posted-event round trip is measured in the same cycles as the
 // baseline. Usage: bench_operations [cycles]
 #include "benchutil.h"
+#include "highdpi.h"
 #include "picture.h"
 #include "widget.h"
 #include "zoom.h"
@@ -71,10 +72,7 @@ struct Operation
 
 int main(int argc, char *argv[])
 {
-    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
-    QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
-    QApplication::setHighDpiScaleFactorRoundingPolicy(
-        Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    enableHighDpiScaling();
     QApplication app(argc, argv);
     const int cycles = argc > 1 ? std::atoi(argv[1]) : 100000;
     const int warmUpCycles = 100;

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
 #include <poll.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>

@@ -3,13 +3,15 @@
 
 #include "buildconfig.h"
 
+#include <QImage>
 #include <QPixmap>
 
 namespace {
 
 // The form's gift labels, in catalogue order.
 #define PICTURE_LABEL_MEMBER(n) &Ui::Picture::labelEx_##n,
-constexpr QLabelEx *Ui::Picture::*giftLabels[giftCount] = {PICTURE_GIFT_LABELS(PICTURE_LABEL_MEMBER)};
+constexpr QLabelEx *Ui::Picture::*giftLabels[giftCount] = {
+    PICTURE_GIFT_LABELS(PICTURE_LABEL_MEMBER)};
 #undef PICTURE_LABEL_MEMBER
 
 } // namespace
@@ -22,8 +24,8 @@ Picture::Picture(QWidget *parent)
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     initGifts();
     enableMouseTracking();
-    setWindowTitle(QStringLiteral("青禾陌陌主播计数器 BY 青禾流光 QQ")
-                   + QLatin1String(makerContactNumber));
+    setWindowTitle(QStringLiteral("青禾陌陌主播计数器 BY 青禾流光 QQ") +
+                   QLatin1String(makerContactNumber));
     setFixedSize(512, 262);
 }
 
@@ -35,11 +37,14 @@ Picture::~Picture()
 void Picture::initGifts()
 {
     fillGiftCatalogue(gifts);
-    QPixmap picture;
+    // Decoded as an image rather than a pixmap: only the 50 x 50 copy is kept, not the full-size
+    // picture that a pixmap load would leave in the global pixmap cache for the whole run.
+    QImage picture;
     for (int k = 0; k < giftCount; ++k) {
         picture.load(gifts[k].path);
-        (ui->*giftLabels[k])->setPixmap(
-            picture.scaled(50, 50, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+        (ui->*giftLabels[k])
+            ->setPixmap(QPixmap::fromImage(
+                picture.scaled(50, 50, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
     }
     for (int k = 0; k < giftCount; ++k)
         (ui->*giftLabels[k])->setToolTip(gifts[k].name);
@@ -65,10 +70,19 @@ void Picture::hoverGift(int index)
     emit picName(gifts[index].path, gifts[index].price);
 }
 
-#define PICTURE_DEFINE_SLOTS(n)                                                                    \
-    void Picture::on_labelEx_##n##_mouseLeftReleased() { pickGift(n - 101); }                       \
-    void Picture::on_labelEx_##n##_moved(QMouseEvent *e) { emit zShow(e); }                         \
-    void Picture::on_labelEx_##n##_entered(QEvent *) { hoverGift(n - 101); }
+#define PICTURE_DEFINE_SLOTS(n) \
+    void Picture::on_labelEx_##n##_mouseLeftReleased() \
+    { \
+        pickGift(n - 101); \
+    } \
+    void Picture::on_labelEx_##n##_moved(QMouseEvent *e) \
+    { \
+        emit zShow(e); \
+    } \
+    void Picture::on_labelEx_##n##_entered(QEvent *) \
+    { \
+        hoverGift(n - 101); \
+    }
 PICTURE_GIFT_LABELS(PICTURE_DEFINE_SLOTS)
 #undef PICTURE_DEFINE_SLOTS
 
