@@ -6,6 +6,7 @@
 #include "picture.h"
 #include "zoom.h"
 
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMouseEvent>
@@ -25,8 +26,8 @@ const QString stopCountdownText = QStringLiteral("停止\n倒计时");
 // A count must read back as the number it shows, so a sum beyond 32 bits stops at the limit.
 int saturated(qint64 value)
 {
-    return static_cast<int>(qBound<qint64>(std::numeric_limits<int>::min(), value,
-                                           std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        qBound<qint64>(std::numeric_limits<int>::min(), value, std::numeric_limits<int>::max()));
 }
 
 int countOf(const QLabel *count)
@@ -40,11 +41,20 @@ QString literalTitle(QString text)
     return text.replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
+// The host name titles the side's members box and, bare, its button box. The name is taken as
+// typed, untrimmed, so a name of spaces still counts.
+void showHostName(const QString &name, QGroupBox *members, QGroupBox *buttons)
+{
+    members->setTitle(name.isEmpty() ? QStringLiteral("成员:")
+                                     : literalTitle(name + QStringLiteral("的成员:")));
+    buttons->setTitle(literalTitle(name));
+}
+
 QString giftToolTip(const QString &name)
 {
-    return QStringLiteral("<font color='red'>礼物图片：") + name
-        + QStringLiteral("</font></p><font color='blue'>==================</p>"
-                         "右击礼物名称或礼物图片均可更换礼物哦~</font>");
+    return QStringLiteral("<font color='red'>礼物图片：") + name +
+        QStringLiteral("</font></p><font color='blue'>==================</p>"
+                       "右击礼物名称或礼物图片均可更换礼物哦~</font>");
 }
 
 } // namespace
@@ -55,14 +65,13 @@ Widget::Widget(QWidget *parent)
 {
     ui->setupUi(this);
     setWindowIcon(QIcon(QStringLiteral(":/1.ico")));
-    setWindowTitle(QStringLiteral("青禾陌陌主播计数器 BY 青禾流光 QQ")
-                   + QLatin1String(makerContactNumber));
+    setWindowTitle(QStringLiteral("青禾陌陌主播计数器 BY 青禾流光 QQ") +
+                   QLatin1String(makerContactNumber));
     setFixedSize(360, 390);
-    for (QWidget *field : {static_cast<QWidget *>(ui->plainTextEdit1),
-                           static_cast<QWidget *>(ui->plainTextEdit2),
-                           static_cast<QWidget *>(ui->lineEdit1), static_cast<QWidget *>(ui->lineEdit2),
-                           static_cast<QWidget *>(ui->lineEdit001),
-                           static_cast<QWidget *>(ui->lineEdit002)}) {
+    for (QWidget *field :
+         {static_cast<QWidget *>(ui->plainTextEdit1), static_cast<QWidget *>(ui->plainTextEdit2),
+          static_cast<QWidget *>(ui->lineEdit1), static_cast<QWidget *>(ui->lineEdit2),
+          static_cast<QWidget *>(ui->lineEdit001), static_cast<QWidget *>(ui->lineEdit002)}) {
         field->setContextMenuPolicy(Qt::NoContextMenu);
     }
 
@@ -142,38 +151,88 @@ void Widget::on_pushButton16_2_clicked()
 
 void Widget::on_lineEdit1_textChanged(const QString &arg1)
 {
-    ui->groupBox_12->setTitle(arg1.isEmpty() ? QStringLiteral("成员:")
-                                             : literalTitle(arg1 + QStringLiteral("的成员:")));
-    ui->groupBox_13->setTitle(literalTitle(arg1));
+    showHostName(arg1, ui->groupBox_12, ui->groupBox_13);
 }
 
 void Widget::on_lineEdit2_textChanged(const QString &arg1)
 {
-    ui->groupBox_22->setTitle(arg1.isEmpty() ? QStringLiteral("成员:")
-                                             : literalTitle(arg1 + QStringLiteral("的成员:")));
-    ui->groupBox_23->setTitle(literalTitle(arg1));
+    showHostName(arg1, ui->groupBox_22, ui->groupBox_23);
 }
 
 // Tallies: a preset button adds what its own text says.
 
-void Widget::on_pushButton11_clicked() { addLeft(ui->pushButton11->text().toInt()); }
-void Widget::on_pushButton12_clicked() { addLeft(ui->pushButton12->text().toInt()); }
-void Widget::on_pushButton13_clicked() { addLeft(ui->pushButton13->text().toInt()); }
-void Widget::on_pushButton14_clicked() { addLeft(ui->pushButton14->text().toInt()); }
-void Widget::on_pushButton15_clicked() { addLeft(ui->pushButton15->text().toInt()); }
-void Widget::on_pushButton16_clicked() { addLeft(ui->pushButton16->text().toInt()); }
-void Widget::on_pushButton17_clicked() { addLeft(ui->pushButton17->text().toInt()); }
-void Widget::on_pushButton18_clicked() { addLeft(ui->pushButton18->text().toInt()); }
-void Widget::on_pushButton19_clicked() { addLeft(ui->pushButton19->text().toInt()); }
-void Widget::on_pushButton21_clicked() { addRight(ui->pushButton21->text().toInt()); }
-void Widget::on_pushButton22_clicked() { addRight(ui->pushButton22->text().toInt()); }
-void Widget::on_pushButton23_clicked() { addRight(ui->pushButton23->text().toInt()); }
-void Widget::on_pushButton24_clicked() { addRight(ui->pushButton24->text().toInt()); }
-void Widget::on_pushButton25_clicked() { addRight(ui->pushButton25->text().toInt()); }
-void Widget::on_pushButton26_clicked() { addRight(ui->pushButton26->text().toInt()); }
-void Widget::on_pushButton27_clicked() { addRight(ui->pushButton27->text().toInt()); }
-void Widget::on_pushButton28_clicked() { addRight(ui->pushButton28->text().toInt()); }
-void Widget::on_pushButton29_clicked() { addRight(ui->pushButton29->text().toInt()); }
+void Widget::on_pushButton11_clicked()
+{
+    addLeft(ui->pushButton11->text().toInt());
+}
+void Widget::on_pushButton12_clicked()
+{
+    addLeft(ui->pushButton12->text().toInt());
+}
+void Widget::on_pushButton13_clicked()
+{
+    addLeft(ui->pushButton13->text().toInt());
+}
+void Widget::on_pushButton14_clicked()
+{
+    addLeft(ui->pushButton14->text().toInt());
+}
+void Widget::on_pushButton15_clicked()
+{
+    addLeft(ui->pushButton15->text().toInt());
+}
+void Widget::on_pushButton16_clicked()
+{
+    addLeft(ui->pushButton16->text().toInt());
+}
+void Widget::on_pushButton17_clicked()
+{
+    addLeft(ui->pushButton17->text().toInt());
+}
+void Widget::on_pushButton18_clicked()
+{
+    addLeft(ui->pushButton18->text().toInt());
+}
+void Widget::on_pushButton19_clicked()
+{
+    addLeft(ui->pushButton19->text().toInt());
+}
+void Widget::on_pushButton21_clicked()
+{
+    addRight(ui->pushButton21->text().toInt());
+}
+void Widget::on_pushButton22_clicked()
+{
+    addRight(ui->pushButton22->text().toInt());
+}
+void Widget::on_pushButton23_clicked()
+{
+    addRight(ui->pushButton23->text().toInt());
+}
+void Widget::on_pushButton24_clicked()
+{
+    addRight(ui->pushButton24->text().toInt());
+}
+void Widget::on_pushButton25_clicked()
+{
+    addRight(ui->pushButton25->text().toInt());
+}
+void Widget::on_pushButton26_clicked()
+{
+    addRight(ui->pushButton26->text().toInt());
+}
+void Widget::on_pushButton27_clicked()
+{
+    addRight(ui->pushButton27->text().toInt());
+}
+void Widget::on_pushButton28_clicked()
+{
+    addRight(ui->pushButton28->text().toInt());
+}
+void Widget::on_pushButton29_clicked()
+{
+    addRight(ui->pushButton29->text().toInt());
+}
 
 // The step buttons add or take away the side's unit price; a price reads as unsigned, so a
 // negative or unparseable one counts as 0.
@@ -286,8 +345,8 @@ void Widget::on_plainTextEdit2_mouseRightReleased(QMouseEvent *e)
 void Widget::setGift(const QString &path, int price)
 {
     // Both picture labels have the same size.
-    const QPixmap scaled = QPixmap(path).scaled(ui->label_lp->size(), Qt::IgnoreAspectRatio,
-                                                Qt::FastTransformation);
+    const QPixmap scaled =
+        QPixmap(path).scaled(ui->label_lp->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
     const QString name = giftNameFromPath(path);
     QLabel *pictureLabel = side == 0 ? ui->label_lp : ui->label_rp;
     QLabel *nameLabel = side == 0 ? ui->label_l : ui->label_r;

@@ -9,6 +9,7 @@ struct CatalogueEntry
 };
 
 // Entry k is shown by the chooser label numbered 101 + k.
+// clang-format off
 constexpr CatalogueEntry catalogue[giftCount] = {
     {":/图片/玫瑰.png", 1},
     {":/图片/棒棒糖.png", 9},
@@ -58,6 +59,7 @@ constexpr CatalogueEntry catalogue[giftCount] = {
     {":/图片/战斗口粮.png", 1},
     {":/图片/火药.png", 1},
 };
+// clang-format on
 
 } // namespace
 
