@@ -9,5 +9,6 @@ tidy=$(command -v clang-tidy || command -v clang-tidy-14)
 # Generated moc, uic and rcc sources are not ours; the forms' headers are checked through
 # the classes that include them only as far as the header filter allows.
 mapfile -t sources < <(git ls-files 'src/*.cpp' 'tests/*.cpp' 'bench/*.cpp')
-"$tidy" -p "$build" --quiet "${sources[@]}"
+# Qt's QSKIP is a variadic macro used with one argument, which clang's -Wpedantic reports.
+"$tidy" -p "$build" --quiet --extra-arg=-Wno-gnu-zero-variadic-macro-arguments "${sources[@]}"
 echo "clang-tidy: ${#sources[@]} files, no warnings"

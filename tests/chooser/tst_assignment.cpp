@@ -75,7 +75,7 @@ void verifySide(const Side &side, const QString &name, const QString &price)
 // The widget that gets the pointer's events: the editors report them from their viewport.
 QWidget *eventTarget(Widget &w, const QString &objectName)
 {
-    QWidget *target = w.findChild<QWidget *>(objectName);
+    auto *target = w.findChild<QWidget *>(objectName);
     if (auto *editor = qobject_cast<QPlainTextEditEx *>(target))
         return editor->viewport();
     return target;
