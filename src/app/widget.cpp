@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <initializer_list>
 #include <limits>
 
 namespace {
@@ -68,12 +69,12 @@ Widget::Widget(QWidget *parent)
     setWindowTitle(QStringLiteral("青禾陌陌主播计数器 BY 青禾流光 QQ") +
                    QLatin1String(makerContactNumber));
     setFixedSize(360, 390);
-    for (QWidget *field :
-         {static_cast<QWidget *>(ui->plainTextEdit1), static_cast<QWidget *>(ui->plainTextEdit2),
-          static_cast<QWidget *>(ui->lineEdit1), static_cast<QWidget *>(ui->lineEdit2),
-          static_cast<QWidget *>(ui->lineEdit001), static_cast<QWidget *>(ui->lineEdit002)}) {
+    // No edit menus: a right click on the notes opens the gift chooser instead.
+    const std::initializer_list<QWidget *> fields = {ui->plainTextEdit1, ui->plainTextEdit2,
+                                                     ui->lineEdit1,      ui->lineEdit2,
+                                                     ui->lineEdit001,    ui->lineEdit002};
+    for (QWidget *field : fields)
         field->setContextMenuPolicy(Qt::NoContextMenu);
-    }
 
     // The whole first screen, task bar included: it bounds where the chooser opens.
     const QList<QScreen *> screens = QGuiApplication::screens();
