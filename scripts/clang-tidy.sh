@@ -10,5 +10,7 @@ tidy=$(command -v clang-tidy || command -v clang-tidy-14)
 # the classes that include them only as far as the header filter allows.
 mapfile -t sources < <(git ls-files 'src/*.cpp' 'tests/*.cpp' 'bench/*.cpp')
 # Qt's QSKIP is a variadic macro used with one argument, which clang's -Wpedantic reports.
-"$tidy" -p "$build" --quiet --extra-arg=-Wno-gnu-zero-variadic-macro-arguments "${sources[@]}"
+# The per-file count of suppressed warnings from Qt's headers is noise on stderr.
+"$tidy" -p "$build" --quiet --extra-arg=-Wno-gnu-zero-variadic-macro-arguments "${sources[@]}" \
+    2> >(grep -v ' warnings\( and [0-9]* errors\?\)\? generated\.$' >&2)
 echo "clang-tidy: ${#sources[@]} files, no warnings"
