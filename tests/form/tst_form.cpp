@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -73,6 +74,7 @@ private slots:
     void cleanupTestCase();
 
     void window();
+    void slotsConnectedByName();
     void creationOrder();
     void stackingInGroupBoxes_data();
     void stackingInGroupBoxes();
@@ -129,6 +131,41 @@ void tst_Form::window()
 
     // The constructor shows nothing.
     QVERIFY(!w->isVisible());
+}
+
+void tst_Form::slotsConnectedByName()
+{
+    // The form connects these by name, so a renamed or retyped slot would silently do nothing.
+    QStringList expected {"timer1()", "on_lineEdit1_textChanged(QString)",
+                          "on_lineEdit2_textChanged(QString)"};
+    for (const char *side : {"1", "2"}) {
+        for (int n = 1; n <= 9; ++n)
+            expected << QString("on_pushButton%1%2_clicked()").arg(QLatin1String(side)).arg(n);
+    }
+    expected << "adjustingPosition(QPoint&)"
+             << "on_label_l_mouseRightReleased(QMouseEvent*)"
+             << "on_label_r_mouseRightReleased(QMouseEvent*)"
+             << "on_plainTextEdit1_mouseRightReleased(QMouseEvent*)"
+             << "on_plainTextEdit2_mouseRightReleased(QMouseEvent*)"
+             << "on_pushButton_lA_clicked()"
+             << "on_pushButton_lJ_clicked()"
+             << "on_pushButton_rA_clicked()"
+             << "on_pushButton_rJ_clicked()"
+             << "on_pushButton16_2_clicked()"
+             << "on_pushButton19_2_clicked()"
+             << "on_pushButton19_3_clicked()"
+             << "on_pushButton19_4_clicked()";
+
+    const QMetaObject *meta = w->metaObject();
+    QStringList actual;
+    for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+        const QMetaMethod method = meta->method(i);
+        QCOMPARE(method.methodType(), QMetaMethod::Slot);
+        QCOMPARE(method.access(), QMetaMethod::Private);
+        QCOMPARE(method.returnType(), int(QMetaType::Void));
+        actual << QString::fromLatin1(method.methodSignature());
+    }
+    QCOMPARE(actual, expected);
 }
 
 void tst_Form::creationOrder()
