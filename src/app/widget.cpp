@@ -162,78 +162,26 @@ void Widget::on_lineEdit2_textChanged(const QString &arg1)
 
 // Tallies: a preset button adds what its own text says.
 
-void Widget::on_pushButton11_clicked()
-{
-    addLeft(ui->pushButton11->text().toInt());
-}
-void Widget::on_pushButton12_clicked()
-{
-    addLeft(ui->pushButton12->text().toInt());
-}
-void Widget::on_pushButton13_clicked()
-{
-    addLeft(ui->pushButton13->text().toInt());
-}
-void Widget::on_pushButton14_clicked()
-{
-    addLeft(ui->pushButton14->text().toInt());
-}
-void Widget::on_pushButton15_clicked()
-{
-    addLeft(ui->pushButton15->text().toInt());
-}
-void Widget::on_pushButton16_clicked()
-{
-    addLeft(ui->pushButton16->text().toInt());
-}
-void Widget::on_pushButton17_clicked()
-{
-    addLeft(ui->pushButton17->text().toInt());
-}
-void Widget::on_pushButton18_clicked()
-{
-    addLeft(ui->pushButton18->text().toInt());
-}
-void Widget::on_pushButton19_clicked()
-{
-    addLeft(ui->pushButton19->text().toInt());
-}
-void Widget::on_pushButton21_clicked()
-{
-    addRight(ui->pushButton21->text().toInt());
-}
-void Widget::on_pushButton22_clicked()
-{
-    addRight(ui->pushButton22->text().toInt());
-}
-void Widget::on_pushButton23_clicked()
-{
-    addRight(ui->pushButton23->text().toInt());
-}
-void Widget::on_pushButton24_clicked()
-{
-    addRight(ui->pushButton24->text().toInt());
-}
-void Widget::on_pushButton25_clicked()
-{
-    addRight(ui->pushButton25->text().toInt());
-}
-void Widget::on_pushButton26_clicked()
-{
-    addRight(ui->pushButton26->text().toInt());
-}
-void Widget::on_pushButton27_clicked()
-{
-    addRight(ui->pushButton27->text().toInt());
-}
-void Widget::on_pushButton28_clicked()
-{
-    addRight(ui->pushButton28->text().toInt());
-}
-void Widget::on_pushButton29_clicked()
-{
-    addRight(ui->pushButton29->text().toInt());
-}
+// clang-format off
+void Widget::on_pushButton11_clicked() { addLeft(ui->pushButton11->text().toInt()); }
+void Widget::on_pushButton12_clicked() { addLeft(ui->pushButton12->text().toInt()); }
+void Widget::on_pushButton13_clicked() { addLeft(ui->pushButton13->text().toInt()); }
+void Widget::on_pushButton14_clicked() { addLeft(ui->pushButton14->text().toInt()); }
+void Widget::on_pushButton15_clicked() { addLeft(ui->pushButton15->text().toInt()); }
+void Widget::on_pushButton16_clicked() { addLeft(ui->pushButton16->text().toInt()); }
+void Widget::on_pushButton17_clicked() { addLeft(ui->pushButton17->text().toInt()); }
+void Widget::on_pushButton18_clicked() { addLeft(ui->pushButton18->text().toInt()); }
+void Widget::on_pushButton19_clicked() { addLeft(ui->pushButton19->text().toInt()); }
+void Widget::on_pushButton21_clicked() { addRight(ui->pushButton21->text().toInt()); }
+void Widget::on_pushButton22_clicked() { addRight(ui->pushButton22->text().toInt()); }
+void Widget::on_pushButton23_clicked() { addRight(ui->pushButton23->text().toInt()); }
+void Widget::on_pushButton24_clicked() { addRight(ui->pushButton24->text().toInt()); }
+void Widget::on_pushButton25_clicked() { addRight(ui->pushButton25->text().toInt()); }
+void Widget::on_pushButton26_clicked() { addRight(ui->pushButton26->text().toInt()); }
+void Widget::on_pushButton27_clicked() { addRight(ui->pushButton27->text().toInt()); }
+void Widget::on_pushButton28_clicked() { addRight(ui->pushButton28->text().toInt()); }
+void Widget::on_pushButton29_clicked() { addRight(ui->pushButton29->text().toInt()); }
+// clang-format on
 
 // The step buttons add or take away the side's unit price; a price reads as unsigned, so a
 // negative or unparseable one counts as 0.
