@@ -78,6 +78,17 @@ xvfb_session_wm_running() {
     xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'
 }
 
+# For tests: ends the caller with 77, which CTest reports as skipped, when a tool is missing.
+xvfb_session_require_tools() {
+    local tool
+    for tool in "$@"; do
+        if ! command -v "$tool" >/dev/null; then
+            echo "SKIP: $tool is not installed (scripts/install-deps.sh --test installs it)"
+            exit 77
+        fi
+    done
+}
+
 xvfb_session_start() {
     local tool
     for tool in Xvfb openbox xdpyinfo xprop; do

@@ -18,19 +18,13 @@ shots=$2
 contact=${3:-800100200}
 title="青禾陌陌主播计数器 BY 青禾流光 QQ$contact"
 
-for tool in Xvfb openbox xdotool xwininfo xprop xdpyinfo import identify timeout; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIP: $tool is not installed (scripts/install-deps.sh --test installs it)"
-        exit 77
-    fi
-done
-
 screen_w=1920
 screen_h=1080
 XVFB_SESSION_SCREEN=${screen_w}x${screen_h}x24
 XVFB_SESSION_DPI=96
 # shellcheck source=../../scripts/xvfb-session.sh
 . "$(dirname "$0")/../../scripts/xvfb-session.sh"
+xvfb_session_require_tools Xvfb openbox xdotool xwininfo xprop xdpyinfo import identify timeout
 
 failures=0
 pass() { echo "PASS: $*"; }

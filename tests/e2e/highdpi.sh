@@ -14,12 +14,9 @@ if [ $# -lt 2 ]; then
 fi
 exe=$1
 shots=$2
-for tool in Xvfb openbox xdotool import timeout; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIP: $tool is not installed (scripts/install-deps.sh --test installs it)"
-        exit 77
-    fi
-done
+# shellcheck source=../../scripts/xvfb-session.sh
+. "$(dirname "$0")/../../scripts/xvfb-session.sh"
+xvfb_session_require_tools Xvfb openbox xdotool import timeout
 mkdir -p "$shots"
 
 failures=0
