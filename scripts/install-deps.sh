@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian/Ubuntu packages that are missing for building (and, with --test, for the
-# test suite). Uses sudo when not run as root.
+# Installs the Debian packages that are missing for building and, by the flags given, for the
+# test suite (--test), for building Qt for Windows from Debian's source package (--windows-qt)
+# and for the Windows cross build, its packages and its tests under Wine (--windows).
+# Uses sudo when not run as root.
 set -euo pipefail
 
 packages=(
@@ -9,13 +11,64 @@ packages=(
     # The forms name Windows fonts; a CJK font makes the Chinese texts render as text.
     fonts-noto-cjk
 )
-if [[ "${1:-}" == "--test" ]]; then
-    packages+=(
-        xvfb xauth xdotool openbox x11-utils imagemagick
-        binutils-mingw-w64-x86-64
-        desktop-file-utils appstream dpkg-dev file
-        clang-tidy
-    )
+deb_src=false
+wine32=false
+for flag in "$@"; do
+    case "$flag" in
+    --test)
+        packages+=(
+            xvfb xauth xdotool openbox x11-utils imagemagick
+            binutils-mingw-w64-x86-64
+            desktop-file-utils appstream dpkg-dev file
+            clang-tidy
+        )
+        ;;
+    --windows-qt)
+        packages+=(dpkg-dev make perl python3 g++-mingw-w64-x86-64-posix
+            gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
+        deb_src=true
+        ;;
+    --windows)
+        packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
+            binutils-mingw-w64-x86-64 nsis wine wine64 python3-pefile
+            xvfb xauth xdotool openbox x11-utils imagemagick unzip)
+        # The NSIS installer and uninstaller are 32-bit programs.
+        wine32=true
+        ;;
+    *)
+        echo "unknown flag: $flag" >&2
+        exit 2
+        ;;
+    esac
+done
+
+sudo=()
+[[ $(id -u) -eq 0 ]] || sudo=(sudo)
+updated=false
+apt_update() {
+    $updated || "${sudo[@]}" apt-get update -qq
+    updated=true
+}
+
+if $deb_src && ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ \
+    && ! grep -qs '^deb-src ' /etc/apt/sources.list; then
+    echo "Enabling Debian source packages (bookworm main)"
+    "${sudo[@]}" tee /etc/apt/sources.list.d/giftboard-src.sources > /dev/null <<'EOF'
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+EOF
+    apt_update
+fi
+
+if $wine32; then
+    if ! dpkg --print-foreign-architectures | grep -qx i386; then
+        "${sudo[@]}" dpkg --add-architecture i386
+        updated=false
+    fi
+    packages+=(wine32:i386)
 fi
 
 missing=()
@@ -24,9 +77,7 @@ for p in "${packages[@]}"; do
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
-sudo=()
-[[ $(id -u) -eq 0 ]] || sudo=(sudo)
 echo "Installing: ${missing[*]}"
-"${sudo[@]}" apt-get update -qq
+apt_update
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
     "${missing[@]}"
