@@ -2,34 +2,17 @@
 # `package` target) builds them from the install rules of the whole project.
 
 if(WIN32)
-    # The Qt libraries and plug-ins the executable needs go beside it, so that the installed
-    # program runs without a Qt installation. windeployqt finds them from the binary itself.
-    get_target_property(_giftboard_qmake Qt5::qmake IMPORTED_LOCATION)
-    get_filename_component(_giftboard_qt_bin "${_giftboard_qmake}" DIRECTORY)
-    find_program(GIFTBOARD_WINDEPLOYQT windeployqt HINTS "${_giftboard_qt_bin}")
-    if(GIFTBOARD_WINDEPLOYQT)
-        # No Qt translations: the program has no standard dialogs. No OpenGL fallbacks: the
-        # widgets paint with the raster engine. The compiler runtime comes from
-        # InstallRequiredSystemLibraries below, as DLLs rather than a redistributable installer.
-        install(CODE "set(_giftboard_windeployqt \"${GIFTBOARD_WINDEPLOYQT}\")
-                      set(_giftboard_bindir \"${CMAKE_INSTALL_BINDIR}\")")
-        install(CODE [[
-            set(_exe "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${_giftboard_bindir}")
-            string(APPEND _exe "/$<TARGET_FILE_NAME:giftboard>")
-            execute_process(
-                COMMAND "${_giftboard_windeployqt}" --verbose 0 --no-translations
-                    --no-compiler-runtime --no-system-d3d-compiler --no-opengl-sw "${_exe}"
-                RESULT_VARIABLE _rc)
-            if(NOT _rc EQUAL 0)
-                message(FATAL_ERROR "windeployqt failed on ${_exe}: ${_rc}")
-            endif()
-        ]])
-    else()
-        message(WARNING "windeployqt not found: the installed program will need Qt on PATH")
+    # The Windows build links Qt, the C++ runtime and the plug-ins statically, so the executable
+    # needs nothing beside it: no Qt DLLs, no windeployqt, no runtime libraries.
+    get_target_property(_giftboard_qt_type Qt5::Core TYPE)
+    if(NOT _giftboard_qt_type STREQUAL "STATIC_LIBRARY")
+        message(WARNING "Qt is not static: the packages will lack the Qt DLLs the program needs")
     endif()
-
-    set(CMAKE_INSTALL_SYSTEM_RUNTIME_DESTINATION "${CMAKE_INSTALL_BINDIR}")
-    include(InstallRequiredSystemLibraries)
+    # What it is, how to start it and that it stores nothing, for people who open the ZIP.
+    configure_file("${PROJECT_SOURCE_DIR}/data/windows/README.txt"
+        "${PROJECT_BINARY_DIR}/README.txt" NEWLINE_STYLE WIN32)
+    install(FILES "${PROJECT_BINARY_DIR}/README.txt" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+    install(FILES "${PROJECT_SOURCE_DIR}/NOTICE" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
 endif()
 
 if(EXISTS "${PROJECT_SOURCE_DIR}/LICENSE")
@@ -56,6 +39,11 @@ set(CPACK_PACKAGE_INSTALL_DIRECTORY "Giftboard")
 # Start-menu entry of the NSIS installer: executable name, then the shortcut's label.
 set(CPACK_PACKAGE_EXECUTABLES "giftboard" "Giftboard")
 set(CPACK_PACKAGE_CHECKSUM SHA256)
+if(WIN32)
+    set(CPACK_SYSTEM_NAME win64)
+    # The ZIP holds the program's files at its top, no folder around them.
+    set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+endif()
 set(CPACK_STRIP_FILES ON)
 
 if(WIN32)
@@ -84,12 +72,18 @@ endif()
 # Every text in the window is Chinese; without a CJK font it shows as boxes.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk | fonts-wqy-microhei | fonts-wqy-zenhei")
 
-# Windows installer. The NSIS script is not Unicode, so its texts stay ASCII.
+# Windows installer; its texts stay ASCII.
 set(CPACK_NSIS_PACKAGE_NAME "Giftboard")
 set(CPACK_NSIS_DISPLAY_NAME "Giftboard")
 set(CPACK_NSIS_MUI_ICON "${PROJECT_SOURCE_DIR}/resources/1.ico")
 set(CPACK_NSIS_MUI_UNIICON "${PROJECT_SOURCE_DIR}/resources/1.ico")
-set(CPACK_NSIS_INSTALLED_ICON_NAME "${CMAKE_INSTALL_BINDIR}\\giftboard.exe")
+set(CPACK_NSIS_INSTALLED_ICON_NAME "giftboard.exe")
+set(CPACK_NSIS_EXECUTABLES_DIRECTORY ".")
+# A 64-bit program gets a 64-bit installer: it installs under the 64-bit Program Files and
+# writes its uninstall entry to the 64-bit registry view.
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 set(CPACK_NSIS_URL_INFO_ABOUT "${PROJECT_HOMEPAGE_URL}")
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Runs clang-tidy over our own sources with the compile commands of a configured build; fails on
-# any warning. Usage: scripts/clang-tidy.sh BUILD_DIR
+# Runs clang-tidy over our own sources with the compile commands of the clang-tidy preset (the CI
+# build's tree, built first so that the forms' headers exist); fails on any warning.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:?usage: $0 BUILD_DIR}
 tidy=$(command -v clang-tidy || command -v clang-tidy-14)
+cmake --preset clang-tidy >/dev/null
+cmake --build --preset clang-tidy
+build=$(sed -n 's/^CMAKE_CACHEFILE_DIR:INTERNAL=//p' build-ci/CMakeCache.txt)
 
 # Generated moc, uic and rcc sources are not ours; the forms' headers are checked through
 # the classes that include them only as far as the header filter allows.

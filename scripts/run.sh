@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program and starts it.
+# Installs what is missing, builds the program (preset "release") and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-    -DGIFTBOARD_BENCHMARKS=OFF
-cmake --build build
-exec build/src/giftboard "$@"
+cmake --preset release
+cmake --build --preset release
+exec build-release/src/giftboard "$@"

@@ -1,23 +1,26 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors and runs the whole test suite:
 # unit, randomised, end-to-end and packaging tests; the unit and randomised tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer; clang-tidy over our own sources.
+# AddressSanitizer and UndefinedBehaviorSanitizer; clang-tidy over our own sources; then the
+# Windows build and its tests under Wine (scripts/windows.sh). Every build is a preset of
+# CMakePresets.json.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh --test
-jobs=$(nproc)
 
 echo "== Build (warnings are errors) and test"
-cmake -S . -B build-ci -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGIFTBOARD_WERROR=ON
-cmake --build build-ci -j "$jobs"
-ctest --test-dir build-ci --output-on-failure -j "$jobs"
+cmake --preset ci
+cmake --build --preset ci
+ctest --preset ci
 
 echo "== Unit and randomised tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGIFTBOARD_WERROR=ON \
-    -DGIFTBOARD_SANITIZE=ON -DGIFTBOARD_BENCHMARKS=OFF
-cmake --build build-asan -j "$jobs"
-ctest --test-dir build-asan --output-on-failure -j "$jobs" -L unit
+cmake --preset asan
+cmake --build --preset asan
+ctest --preset asan
 
 echo "== clang-tidy"
-scripts/clang-tidy.sh build-ci
+scripts/clang-tidy.sh
+
+echo "== Windows"
+scripts/windows.sh

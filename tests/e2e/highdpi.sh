@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # shellcheck source-path=SCRIPTDIR
-# The scoreboard on desktops scaled to 100 %, 150 % and 200 % (an X server at 96, 144 and
-# 192 DPI): the window scales as a whole, 360 x 390 logical pixels, so its point-sized texts
-# keep their pixel-placed boxes. Saves a screenshot per scale for a look.
+# The scoreboard on desktops scaled to 100 %, 150 % and 200 % (by default): the window scales as
+# a whole, 360 x 390 logical pixels, so its point-sized texts keep their pixel-placed boxes.
+# Saves a screenshot per scale for a look.
 #
-# Usage: highdpi.sh <giftboard executable> <screenshot dir>
+# A Linux executable runs on an X server of 96 x scale DPI. A Windows one (*.exe) runs under Wine,
+# in a fresh prefix per scale whose LogPixels is 96 x scale, the way Windows sets a scale.
+#
+# Usage: highdpi.sh <giftboard executable> <screenshot dir> [scale ...]
 # Exit status: 0 all passed, 1 a check failed, 77 a needed tool is missing (CTest: skipped).
 set -u
 
@@ -14,24 +17,40 @@ if [ $# -lt 2 ]; then
 fi
 exe=$1
 shots=$2
-# shellcheck source=../../scripts/xvfb-session.sh
-. "$(dirname "$0")/../../scripts/xvfb-session.sh"
-xvfb_session_require_tools Xvfb openbox xdotool import timeout
+shift 2
+scales=("$@")
+[ ${#scales[@]} -gt 0 ] || scales=(1 1.5 2)
+here=$(dirname "$0")
+wine=false
+[[ $exe == *.exe ]] && wine=true
+if $wine; then
+    # shellcheck source=../wine/wine-session.sh
+    . "$here/../wine/wine-session.sh"
+    wine_session_require_tools xdotool import timeout
+else
+    # shellcheck source=../../scripts/xvfb-session.sh
+    . "$here/../../scripts/xvfb-session.sh"
+    xvfb_session_require_tools Xvfb openbox xdotool import timeout
+fi
 mkdir -p "$shots"
 
 failures=0
-for scale in 1 1.5 2; do
-    # Each scale in a server of its own: the DPI is fixed when the server starts.
+for scale in "${scales[@]}"; do
+    # Each scale in a session of its own: the DPI is fixed when the server or prefix starts.
     (
-        XVFB_SESSION_DPI=$(awk -v s="$scale" 'BEGIN { printf "%d", 96 * s + 0.5 }')
-        # shellcheck source=../../scripts/xvfb-session.sh
-        . "$(dirname "$0")/../../scripts/xvfb-session.sh"
-        xvfb_session_start || exit 1
+        dpi=$(awk -v s="$scale" 'BEGIN { printf "%d", 96 * s + 0.5 }')
         unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR \
             QT_ENABLE_HIGHDPI_SCALING QT_FONT_DPI
-        QT_QPA_PLATFORM=xcb "$exe" >/dev/null 2>&1 &
+        if $wine; then
+            wine_session_start "$dpi" || exit 1
+            wine "$exe" >/dev/null 2>&1 &
+        else
+            XVFB_SESSION_DPI=$dpi
+            xvfb_session_start || exit 1
+            QT_QPA_PLATFORM=xcb "$exe" >/dev/null 2>&1 &
+        fi
         xvfb_session_track_pid $!
-        window=$(timeout 20 xdotool search --sync --onlyvisible --pid $! | head -n 1)
+        window=$(timeout 30 xdotool search --sync --onlyvisible --pid $! | head -n 1)
         [ -n "$window" ] || { echo "FAIL: no window at scale $scale"; exit 1; }
 
         # Qt rounds fractional scales to whole device pixels, so allow one pixel.
@@ -44,7 +63,7 @@ for scale in 1 1.5 2; do
             echo "FAIL: scale $scale: window is ${size}, expected ${want_w}x${want_h}"
             exit 1
         fi
-        echo "PASS: scale $scale ($XVFB_SESSION_DPI DPI): window ${size}"
+        echo "PASS: scale $scale ($dpi DPI): window ${size}"
     ) || failures=$((failures + 1))
 done
 [ $failures -eq 0 ] || exit 1
