@@ -13,6 +13,8 @@
 
 # Wine's fixme notes and its hint about a missing 32-bit part are noise here; errors stay.
 export WINEDEBUG=${WINEDEBUG:--all,err+all}
+# Wine would mirror Start-menu shortcuts into the Linux desktop's menus; a test leaves no trace.
+export WINEDLLOVERRIDES="winemenubuilder.exe=d${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
 WINE_SESSION_PREFIX=
 
 wine_session_log() { printf 'wine-session: %s\n' "$*" >&2; }
