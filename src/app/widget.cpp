@@ -36,6 +36,13 @@ int countOf(const QLabel *count)
     return count->text().toInt();
 }
 
+// A Chinese input method often types full-width digits and signs ("１２"): they read as their
+// ASCII forms. Whatever is still no number reads as 0, as before.
+QString typedNumber(const QLineEdit *field)
+{
+    return field->text().normalized(QString::NormalizationForm_KC);
+}
+
 // A bare '&' in a group-box title is a mnemonic marker; host names are shown as typed.
 QString literalTitle(QString text)
 {
@@ -126,7 +133,7 @@ void Widget::closeEvent(QCloseEvent *)
 
 void Widget::timer1()
 {
-    const int secondsLeft = ui->lineEdit_C->text().toInt();
+    const int secondsLeft = typedNumber(ui->lineEdit_C).toInt();
     if (secondsLeft > 0) {
         ui->lineEdit_C->setText(QString::number(secondsLeft - 1));
         ui->label_3->setText(ui->lineEdit_C->text());
@@ -188,22 +195,22 @@ void Widget::on_pushButton29_clicked() { addRight(ui->pushButton29->text().toInt
 
 void Widget::on_pushButton_lA_clicked()
 {
-    addToCount(ui->label_1, ui->lineEdit001->text().toUInt());
+    addToCount(ui->label_1, typedNumber(ui->lineEdit001).toUInt());
 }
 
 void Widget::on_pushButton_lJ_clicked()
 {
-    addToCount(ui->label_1, -qint64(ui->lineEdit001->text().toUInt()));
+    addToCount(ui->label_1, -qint64(typedNumber(ui->lineEdit001).toUInt()));
 }
 
 void Widget::on_pushButton_rA_clicked()
 {
-    addToCount(ui->label_2, ui->lineEdit002->text().toUInt());
+    addToCount(ui->label_2, typedNumber(ui->lineEdit002).toUInt());
 }
 
 void Widget::on_pushButton_rJ_clicked()
 {
-    addToCount(ui->label_2, -qint64(ui->lineEdit002->text().toUInt()));
+    addToCount(ui->label_2, -qint64(typedNumber(ui->lineEdit002).toUInt()));
 }
 
 void Widget::addLeft(int amount)
