@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QRegularExpression>
 #include <QResource>
 #include <QSet>
 #include <QTest>
@@ -68,6 +69,7 @@ private slots:
     void holdsExactlyOurFiles();
     void catalogueGiftsResolve();
     void storedUncompressed();
+    void formatVersion2();
     void pictures_data();
     void pictures();
     void calloutShape();
@@ -137,6 +139,30 @@ void tst_Bundle::storedUncompressed()
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.size(), resource.size());
     }
+}
+
+// Format version 2, which every Qt 5 from 5.8 on reads. The version shows only in the call that
+// registers the bundle, so it is read from the resource compiler's output that the build compiled.
+void tst_Bundle::formatVersion2()
+{
+    QStringList generated;
+    for (QDirIterator it(QStringLiteral(GIFTBOARD_AUTOGEN_DIR), {"qrc_resources*.cpp"}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();)
+        generated << it.next();
+    QCOMPARE(generated.size(), 1);
+    QFile file(generated.first());
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString source = QString::fromUtf8(file.readAll());
+    for (const QString &path : allFiles())
+        QVERIFY2(source.contains("resources/" + path.mid(2) + '\n'), qPrintable(path));
+
+    // Once to register the bundle, once to unregister it.
+    QStringList versions;
+    const QRegularExpression version(QStringLiteral("\\bint version = (\\d+);"));
+    for (auto match = version.globalMatch(source); match.hasNext();)
+        versions << match.next().captured(1);
+    QCOMPARE(versions, QStringList({"2", "2"}));
 }
 
 void tst_Bundle::pictures_data()
