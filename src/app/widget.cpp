@@ -300,9 +300,12 @@ void Widget::on_plainTextEdit2_mouseRightReleased(QMouseEvent *e)
 
 void Widget::setGift(const QString &path, int price)
 {
-    // Both picture labels have the same size.
-    const QPixmap scaled =
-        QPixmap(path).scaled(ui->label_lp->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    // Both picture labels have the same size. The picture gets the device pixels behind the
+    // label, so that it stays sharp on a scaled desktop.
+    const qreal ratio = ui->label_lp->devicePixelRatioF();
+    QPixmap scaled = QPixmap(path).scaled(ui->label_lp->size() * ratio, Qt::IgnoreAspectRatio,
+                                          Qt::FastTransformation);
+    scaled.setDevicePixelRatio(ratio);
     const QString name = giftNameFromPath(path);
     QLabel *pictureLabel = side == 0 ? ui->label_lp : ui->label_rp;
     QLabel *nameLabel = side == 0 ? ui->label_l : ui->label_r;

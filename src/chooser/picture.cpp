@@ -39,12 +39,16 @@ void Picture::initGifts()
     fillGiftCatalogue(gifts);
     // Decoded as an image rather than a pixmap: only the 50 x 50 copy is kept, not the full-size
     // picture that a pixmap load would leave in the global pixmap cache for the whole run.
+    // The copy has the device pixels of a 50 x 50 cell, so that it stays sharp on a scaled desktop.
+    const qreal ratio = devicePixelRatioF();
+    const QSize cell = QSize(50, 50) * ratio;
     QImage picture;
     for (int k = 0; k < giftCount; ++k) {
         picture.load(gifts[k].path);
-        (ui->*giftLabels[k])
-            ->setPixmap(QPixmap::fromImage(
-                picture.scaled(50, 50, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+        QPixmap scaled =
+            QPixmap::fromImage(picture.scaled(cell, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+        scaled.setDevicePixelRatio(ratio);
+        (ui->*giftLabels[k])->setPixmap(scaled);
     }
     for (int k = 0; k < giftCount; ++k)
         (ui->*giftLabels[k])->setToolTip(gifts[k].name);
