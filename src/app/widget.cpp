@@ -2,6 +2,7 @@
 #include "ui_widget.h"
 
 #include "buildconfig.h"
+#include "chooserplacement.h"
 #include "giftcatalogue.h"
 #include "picture.h"
 #include "zoom.h"
@@ -262,11 +263,11 @@ void Widget::on_pushButton19_2_clicked()
 
 void Widget::adjustingPosition(QPoint &point)
 {
-    // The bounds are wider than the chooser on purpose; nothing bounds the top-left side.
-    if (point.x() > screenWidth - 690)
-        point.setX(screenWidth - 690);
-    if (point.y() > screenHeight - 305)
-        point.setY(screenHeight - 305);
+    // The screen that holds the pointer, so that the chooser opens on the operator's monitor. Off
+    // every screen, the first screen as read at start, at the origin.
+    const QScreen *screen = QGuiApplication::screenAt(point);
+    const QRect bounds = screen ? screen->geometry() : QRect(0, 0, screenWidth, screenHeight);
+    point = keptOnScreen(point, bounds);
 }
 
 void Widget::showChooser(int chosenSide, QMouseEvent *e)

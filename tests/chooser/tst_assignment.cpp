@@ -2,6 +2,7 @@
 // a gift for that side, and the preview that follows the pointer over the chooser.
 
 #include "buildconfig.h"
+#include "chooserplacement.h"
 #include "choosertest.h"
 
 #include <QScreen>
@@ -29,6 +30,8 @@ private slots:
 
     void previewPlacement_data();
     void previewPlacement();
+    void keptOnScreen_data();
+    void keptOnScreen();
     void previewFollowsPointer();
 
 private:
@@ -256,6 +259,49 @@ void tst_Assignment::previewPlacement()
     QApplication::sendEvent(giftLabel(chooser, 102), &move);
     QVERIFY(board->preview()->isVisible());
     QCOMPARE(board->preview()->pos(), previewAt);
+}
+
+// The rule on its own, for screens the test platforms cannot have: beside and above the first
+// one, at negative coordinates, and smaller than the bounds.
+void tst_Assignment::keptOnScreen_data()
+{
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<QPoint>("pointer");
+    QTest::addColumn<QPoint>("opensAt");
+
+    const QRect first(0, 0, 1920, 1080);
+    QTest::newRow("first, inside") << first << QPoint(100, 100) << QPoint(100, 100);
+    QTest::newRow("first, beyond both bounds") << first << QPoint(1500, 900) << QPoint(1230, 775);
+    QTest::newRow("first, on the bounds") << first << QPoint(1230, 775) << QPoint(1230, 775);
+    QTest::newRow("first, off the top left") << first << QPoint(-40, -30) << QPoint(-40, -30);
+
+    const QRect right(1920, 0, 1280, 1024);
+    QTest::newRow("right, inside") << right << QPoint(2000, 100) << QPoint(2000, 100);
+    QTest::newRow("right, beyond both bounds") << right << QPoint(3100, 1000) << QPoint(2510, 719);
+    QTest::newRow("right, bottom only") << right << QPoint(2000, 800) << QPoint(2000, 719);
+    // Held by its own edges, not by the first screen's 1230.
+    QTest::newRow("right, left of the first's bound")
+        << right << QPoint(2400, 300) << QPoint(2400, 300);
+
+    const QRect left(-1280, 56, 1280, 1024);
+    QTest::newRow("left, inside") << left << QPoint(-1200, 100) << QPoint(-1200, 100);
+    QTest::newRow("left, beyond both bounds") << left << QPoint(-10, 1070) << QPoint(-690, 775);
+
+    const QRect above(0, -1440, 2560, 1440);
+    QTest::newRow("above, beyond both bounds") << above << QPoint(2500, -20) << QPoint(1870, -305);
+
+    // Nothing holds the chooser at the screen's top left, as on the first screen.
+    const QRect small(0, 0, 640, 480);
+    QTest::newRow("narrower than the bounds") << small << QPoint(300, 300) << QPoint(-50, 175);
+}
+
+void tst_Assignment::keptOnScreen()
+{
+    QFETCH(QRect, screen);
+    QFETCH(QPoint, pointer);
+    QFETCH(QPoint, opensAt);
+
+    QCOMPARE(::keptOnScreen(pointer, screen), opensAt);
 }
 
 // Real pointer events over the chooser: enter a gift, move on it, go on to the contact label,
