@@ -275,6 +275,7 @@ void Widget::showChooser(int chosenSide, QMouseEvent *e)
     side = chosenSide;
     QPoint position = e->globalPos();
     adjustingPosition(position);
+    chooserPosition = position;
     picture->move(position);
     picture->show();
 }
@@ -322,8 +323,10 @@ void Widget::setGift(const QString &path, int price)
 
 void Widget::showZoom(QMouseEvent *e)
 {
-    // Just right of the chooser, with the bubble's arrow on the pointer's row.
-    const int x = picture->geometry().right() + 6;
+    // Just right of the chooser, with the bubble's arrow on the pointer's row. From where the
+    // chooser was put, not from its geometry: on X11 that can still hold an earlier place for a
+    // moment after the chooser is shown again.
+    const int x = chooserPosition.x() + picture->width() - 1 + 6;
     const int y = e->globalY() - 40;
     zoom->move(x, y);
     zoom->show();

@@ -117,6 +117,15 @@ inline void pointerEnters(QWidget *window, const QPoint &at)
     QApplication::sendEvent(window->windowHandle(), &event);
 }
 
+// One move of the pointer over a gift label, at the given screen position.
+inline void moveOver(QLabelEx *gift, const QPoint &global)
+{
+    const QPointF local = gift->rect().center();
+    QMouseEvent move(QEvent::MouseMove, local, local, global, Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(gift, &move);
+}
+
 } // namespace choosertest
 
 #endif // CHOOSERTEST_H

@@ -30,6 +30,7 @@ private slots:
 
     void previewPlacement_data();
     void previewPlacement();
+    void previewBesideChooserDespiteLateReport();
     void keptOnScreen_data();
     void keptOnScreen();
     void previewFollowsPointer();
@@ -234,31 +235,54 @@ void tst_Assignment::onlyLeftReleasePicks()
     QVERIFY(!chooser->isVisible());
 }
 
+// The chooser opened by a right click at the given point, held on the 800 x 600 offscreen screen.
 void tst_Assignment::previewPlacement_data()
 {
-    QTest::addColumn<int>("chooserX");
+    QTest::addColumn<QPoint>("opened");
     QTest::addColumn<int>("pointerY");
     QTest::addColumn<QPoint>("previewAt");
 
     // 5 pixels right of the chooser's last column, the bubble's arrow on the pointer's row.
-    QTest::newRow("chooser at 300, pointer at 500") << 300 << 500 << QPoint(817, 460);
-    QTest::newRow("not kept on the screen") << -100 << 10 << QPoint(417, -30);
+    QTest::newRow("chooser at 100, pointer at 500") << QPoint(100, 120) << 500 << QPoint(617, 460);
+    QTest::newRow("chooser held at 110") << QPoint(300, 120) << 200 << QPoint(627, 160);
+    QTest::newRow("not kept on the screen") << QPoint(-100, 120) << 10 << QPoint(417, -30);
 }
 
 void tst_Assignment::previewPlacement()
 {
-    QFETCH(int, chooserX);
+    QFETCH(QPoint, opened);
     QFETCH(int, pointerY);
     QFETCH(QPoint, previewAt);
 
+    if (QGuiApplication::primaryScreen()->geometry().size() != QSize(800, 600))
+        QSKIP("rows for the offscreen screen");
+
     Picture *chooser = board->chooser();
-    chooser->move(chooserX, 120);
-    chooser->show();
-    QMouseEvent move(QEvent::MouseMove, QPointF(25, 25), QPointF(25, 25),
-                     QPointF(chooserX + 60, pointerY), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(giftLabel(chooser, 102), &move);
+    rightClick(eventTarget(*board, "label_l"), opened);
+    moveOver(giftLabel(chooser, 102), QPoint(chooser->x() + 60, pointerY));
     QVERIFY(board->preview()->isVisible());
     QCOMPARE(board->preview()->pos(), previewAt);
+}
+
+// On X11 the chooser's geometry can lag behind: right after it is shown at a new place, a late
+// report of its earlier place may still come in. The preview goes beside the new place all the
+// same, for the chooser is there.
+void tst_Assignment::previewBesideChooserDespiteLateReport()
+{
+    Picture *chooser = board->chooser();
+    rightClick(eventTarget(*board, "label_l"), QPoint(20, 30));
+    QTest::mouseClick(giftLabel(chooser, 101), Qt::LeftButton);
+    QVERIFY(!chooser->isVisible());
+
+    rightClick(eventTarget(*board, "label_r"), QPoint(90, 250));
+    QCOMPARE(chooser->pos(), QPoint(90, 250));
+    // The window system tells of the earlier place, as a late configure event on X11 does.
+    chooser->windowHandle()->setPosition(20, 30);
+    QTRY_COMPARE(chooser->pos(), QPoint(20, 30));
+
+    moveOver(giftLabel(chooser, 105), QPoint(300, 280));
+    QVERIFY(board->preview()->isVisible());
+    QCOMPARE(board->preview()->pos(), QPoint(90 + 512 + 5, 240));
 }
 
 // The rule on its own, for screens the test platforms cannot have: beside and above the first
