@@ -4,7 +4,9 @@
 #include "buildconfig.h"
 
 #include <QImage>
+#include <QKeySequence>
 #include <QPixmap>
+#include <QShortcut>
 
 namespace {
 
@@ -27,6 +29,9 @@ Picture::Picture(QWidget *parent)
     setWindowTitle(QStringLiteral("青禾陌陌主播计数器 BY 青禾流光 QQ") +
                    QLatin1String(makerContactNumber));
     setFixedSize(512, 262);
+    // Escape leaves the chooser without a pick; the preview goes with it.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &Picture::dismiss);
 }
 
 Picture::~Picture()
@@ -65,6 +70,12 @@ void Picture::enableMouseTracking()
 void Picture::pickGift(int index)
 {
     emit wifi(gifts[index].path, gifts[index].price);
+    emit zClose();
+    close();
+}
+
+void Picture::dismiss()
+{
     emit zClose();
     close();
 }

@@ -65,6 +65,8 @@ private slots:
     void pickOnReleaseToPressedLabel();
     void otherButtonsDoNotPick_data();
     void otherButtonsDoNotPick();
+    void keys_data();
+    void keys();
     void hover();
     void contactLabel();
     void leavingEmitsNothing();
@@ -162,6 +164,36 @@ void tst_Chooser::otherButtonsDoNotPick()
         QTest::mouseRelease(label, button);
     QVERIFY2(recorder.calls.isEmpty(), qPrintable(recorder.calls.join(' ')));
     QVERIFY(chooser->isVisible());
+}
+
+Q_DECLARE_METATYPE(Qt::Key)
+
+// Escape leaves the chooser without a pick and asks the preview to close; other keys do nothing.
+void tst_Chooser::keys_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<bool>("dismisses");
+
+    QTest::newRow("Escape") << Qt::Key_Escape << true;
+    QTest::newRow("Return") << Qt::Key_Return << false;
+    QTest::newRow("Enter") << Qt::Key_Enter << false;
+    QTest::newRow("Space") << Qt::Key_Space << false;
+    QTest::newRow("Backspace") << Qt::Key_Backspace << false;
+    QTest::newRow("Q") << Qt::Key_Q << false;
+}
+
+void tst_Chooser::keys()
+{
+    QFETCH(Qt::Key, key);
+    QFETCH(bool, dismisses);
+
+    // Opened by the scoreboard, the chooser is the active window.
+    chooser->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(chooser.get()));
+    Recorder recorder(*chooser);
+    QTest::keyClick(chooser.get(), key);
+    QCOMPARE(recorder.calls, dismisses ? QStringList {"zClose()"} : QStringList());
+    QCOMPARE(chooser->isVisible(), !dismisses);
 }
 
 void tst_Chooser::hover()
@@ -285,6 +317,8 @@ void tst_Chooser::previewWindow()
     QVERIFY(zoom.windowFlags().testFlag(Qt::FramelessWindowHint));
     QVERIFY(zoom.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(zoom.testAttribute(Qt::WA_TranslucentBackground));
+    // Shown, it leaves the keyboard with the chooser, so that Escape reaches the chooser.
+    QVERIFY(zoom.testAttribute(Qt::WA_ShowWithoutActivating));
     QVERIFY(qFuzzyCompare(zoom.windowOpacity(), 0.8));
     QCOMPARE(zoom.size(), QSize(169, 80));
     QCOMPARE(zoom.minimumSize(), QSize(169, 80));
