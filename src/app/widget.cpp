@@ -2,6 +2,7 @@
 #include "ui_widget.h"
 
 #include "buildconfig.h"
+#include "chooserguard.h"
 #include "chooserplacement.h"
 #include "giftcatalogue.h"
 #include "picture.h"
@@ -103,6 +104,7 @@ Widget::Widget(QWidget *parent)
     connect(picture, &Picture::zShow, this, &Widget::showZoom);
     connect(picture, &Picture::picName, zoom, &Zoom::showGift);
     connect(picture, &Picture::zClose, zoom, &Zoom::close);
+    new ChooserGuard(this, picture, zoom);
 
     timer = new QTimer;
     // A visible clock: precise timing keeps the seconds even and the end on time.

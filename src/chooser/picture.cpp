@@ -69,6 +69,10 @@ void Picture::enableMouseTracking()
 
 void Picture::pickGift(int index)
 {
+    // A release still on its way after the chooser has closed, such as the second click of a
+    // double click, picks nothing.
+    if (!isVisible())
+        return;
     emit wifi(gifts[index].path, gifts[index].price);
     emit zClose();
     close();

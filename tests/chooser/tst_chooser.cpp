@@ -65,6 +65,7 @@ private slots:
     void pickOnReleaseToPressedLabel();
     void otherButtonsDoNotPick_data();
     void otherButtonsDoNotPick();
+    void doubleClickPicksOnce();
     void keys_data();
     void keys();
     void hover();
@@ -164,6 +165,19 @@ void tst_Chooser::otherButtonsDoNotPick()
         QTest::mouseRelease(label, button);
     QVERIFY2(recorder.calls.isEmpty(), qPrintable(recorder.calls.join(' ')));
     QVERIFY(chooser->isVisible());
+}
+
+// The first click of a double click picks and closes the chooser; should the second still reach
+// it, it picks nothing more.
+void tst_Chooser::doubleClickPicksOnce()
+{
+    Recorder recorder(*chooser);
+    QTest::mouseDClick(chooser->windowHandle(), Qt::LeftButton, {},
+                       giftLabel(chooser.get(), 108)->geometry().center());
+    QCOMPARE(recorder.calls.filter(QRegularExpression("^(wifi|zClose)")),
+             QStringList() << "wifi(" + giftPath("爱心火箭") + ",18888)"
+                           << "zClose()");
+    QVERIFY(!chooser->isVisible());
 }
 
 Q_DECLARE_METATYPE(Qt::Key)
