@@ -145,24 +145,27 @@ void tst_Bundle::storedUncompressed()
 // registers the bundle, so it is read from the resource compiler's output that the build compiled.
 void tst_Bundle::formatVersion2()
 {
+    // One output per configuration that a multi-configuration generator has built.
     QStringList generated;
     for (QDirIterator it(QStringLiteral(GIFTBOARD_AUTOGEN_DIR), {"qrc_resources*.cpp"}, QDir::Files,
                          QDirIterator::Subdirectories);
          it.hasNext();)
         generated << it.next();
-    QCOMPARE(generated.size(), 1);
-    QFile file(generated.first());
-    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
-    const QString source = QString::fromUtf8(file.readAll());
-    for (const QString &path : allFiles())
-        QVERIFY2(source.contains("resources/" + path.mid(2) + '\n'), qPrintable(path));
-
-    // Once to register the bundle, once to unregister it.
-    QStringList versions;
+    QVERIFY(!generated.isEmpty());
     const QRegularExpression version(QStringLiteral("\\bint version = (\\d+);"));
-    for (auto match = version.globalMatch(source); match.hasNext();)
-        versions << match.next().captured(1);
-    QCOMPARE(versions, QStringList({"2", "2"}));
+    for (const QString &path : generated) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QString source = QString::fromUtf8(file.readAll());
+        for (const QString &resource : allFiles())
+            QVERIFY2(source.contains("resources/" + resource.mid(2) + '\n'), qPrintable(resource));
+
+        // Once to register the bundle, once to unregister it.
+        QStringList versions;
+        for (auto match = version.globalMatch(source); match.hasNext();)
+            versions << match.next().captured(1);
+        QCOMPARE(versions, QStringList({"2", "2"}));
+    }
 }
 
 void tst_Bundle::pictures_data()
