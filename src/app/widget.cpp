@@ -2,6 +2,8 @@
 #include "ui_widget.h"
 
 #include "buildconfig.h"
+#include "chooserguard.h"
+#include "chooserplacement.h"
 #include "giftcatalogue.h"
 #include "picture.h"
 #include "zoom.h"
@@ -34,6 +36,13 @@ int saturated(qint64 value)
 int countOf(const QLabel *count)
 {
     return count->text().toInt();
+}
+
+// A Chinese input method often types full-width digits and signs ("１２"): they read as their
+// ASCII forms. Whatever is still no number reads as 0, as before.
+QString typedNumber(const QLineEdit *field)
+{
+    return field->text().normalized(QString::NormalizationForm_KC);
 }
 
 // A bare '&' in a group-box title is a mnemonic marker; host names are shown as typed.
@@ -95,6 +104,7 @@ Widget::Widget(QWidget *parent)
     connect(picture, &Picture::zShow, this, &Widget::showZoom);
     connect(picture, &Picture::picName, zoom, &Zoom::showGift);
     connect(picture, &Picture::zClose, zoom, &Zoom::close);
+    new ChooserGuard(this, picture, zoom);
 
     timer = new QTimer;
     // A visible clock: precise timing keeps the seconds even and the end on time.
@@ -126,7 +136,7 @@ void Widget::closeEvent(QCloseEvent *)
 
 void Widget::timer1()
 {
-    const int secondsLeft = ui->lineEdit_C->text().toInt();
+    const int secondsLeft = typedNumber(ui->lineEdit_C).toInt();
     if (secondsLeft > 0) {
         ui->lineEdit_C->setText(QString::number(secondsLeft - 1));
         ui->label_3->setText(ui->lineEdit_C->text());
@@ -188,22 +198,22 @@ void Widget::on_pushButton29_clicked() { addRight(ui->pushButton29->text().toInt
 
 void Widget::on_pushButton_lA_clicked()
 {
-    addToCount(ui->label_1, ui->lineEdit001->text().toUInt());
+    addToCount(ui->label_1, typedNumber(ui->lineEdit001).toUInt());
 }
 
 void Widget::on_pushButton_lJ_clicked()
 {
-    addToCount(ui->label_1, -qint64(ui->lineEdit001->text().toUInt()));
+    addToCount(ui->label_1, -qint64(typedNumber(ui->lineEdit001).toUInt()));
 }
 
 void Widget::on_pushButton_rA_clicked()
 {
-    addToCount(ui->label_2, ui->lineEdit002->text().toUInt());
+    addToCount(ui->label_2, typedNumber(ui->lineEdit002).toUInt());
 }
 
 void Widget::on_pushButton_rJ_clicked()
 {
-    addToCount(ui->label_2, -qint64(ui->lineEdit002->text().toUInt()));
+    addToCount(ui->label_2, -qint64(typedNumber(ui->lineEdit002).toUInt()));
 }
 
 void Widget::addLeft(int amount)
@@ -255,11 +265,11 @@ void Widget::on_pushButton19_2_clicked()
 
 void Widget::adjustingPosition(QPoint &point)
 {
-    // The bounds are wider than the chooser on purpose; nothing bounds the top-left side.
-    if (point.x() > screenWidth - 690)
-        point.setX(screenWidth - 690);
-    if (point.y() > screenHeight - 305)
-        point.setY(screenHeight - 305);
+    // The screen that holds the pointer, so that the chooser opens on the operator's monitor. Off
+    // every screen, the first screen as read at start, at the origin.
+    const QScreen *screen = QGuiApplication::screenAt(point);
+    const QRect bounds = screen ? screen->geometry() : QRect(0, 0, screenWidth, screenHeight);
+    point = keptOnScreen(point, bounds);
 }
 
 void Widget::showChooser(int chosenSide, QMouseEvent *e)
@@ -267,6 +277,7 @@ void Widget::showChooser(int chosenSide, QMouseEvent *e)
     side = chosenSide;
     QPoint position = e->globalPos();
     adjustingPosition(position);
+    chooserPosition = position;
     picture->move(position);
     picture->show();
 }
@@ -293,9 +304,12 @@ void Widget::on_plainTextEdit2_mouseRightReleased(QMouseEvent *e)
 
 void Widget::setGift(const QString &path, int price)
 {
-    // Both picture labels have the same size.
-    const QPixmap scaled =
-        QPixmap(path).scaled(ui->label_lp->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    // Both picture labels have the same size. The picture gets the device pixels behind the
+    // label, so that it stays sharp on a scaled desktop.
+    const qreal ratio = ui->label_lp->devicePixelRatioF();
+    QPixmap scaled = QPixmap(path).scaled(ui->label_lp->size() * ratio, Qt::IgnoreAspectRatio,
+                                          Qt::FastTransformation);
+    scaled.setDevicePixelRatio(ratio);
     const QString name = giftNameFromPath(path);
     QLabel *pictureLabel = side == 0 ? ui->label_lp : ui->label_rp;
     QLabel *nameLabel = side == 0 ? ui->label_l : ui->label_r;
@@ -311,8 +325,10 @@ void Widget::setGift(const QString &path, int price)
 
 void Widget::showZoom(QMouseEvent *e)
 {
-    // Just right of the chooser, with the bubble's arrow on the pointer's row.
-    const int x = picture->geometry().right() + 6;
+    // Just right of the chooser, with the bubble's arrow on the pointer's row. From where the
+    // chooser was put, not from its geometry: on X11 that can still hold an earlier place for a
+    // moment after the chooser is shown again.
+    const int x = chooserPosition.x() + picture->width() - 1 + 6;
     const int y = e->globalY() - 40;
     zoom->move(x, y);
     zoom->show();

@@ -1,6 +1,7 @@
 #ifndef WIDGET_H
 #define WIDGET_H
 
+#include <QPoint>
 #include <QString>
 #include <QWidget>
 
@@ -8,7 +9,6 @@ class QCloseEvent;
 class QLabel;
 class QMouseEvent;
 class QPaintEvent;
-class QPoint;
 class QTimer;
 class Picture;
 class Zoom;
@@ -94,6 +94,8 @@ private:
     QTimer *timer = nullptr;
     Picture *picture = nullptr;
     Zoom *zoom = nullptr;
+    // Where showChooser last put the chooser; the preview is placed beside it.
+    QPoint chooserPosition;
     int screenWidth = 0;
     int screenHeight = 0;
 };

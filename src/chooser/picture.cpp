@@ -4,7 +4,9 @@
 #include "buildconfig.h"
 
 #include <QImage>
+#include <QKeySequence>
 #include <QPixmap>
+#include <QShortcut>
 
 namespace {
 
@@ -27,6 +29,9 @@ Picture::Picture(QWidget *parent)
     setWindowTitle(QStringLiteral("青禾陌陌主播计数器 BY 青禾流光 QQ") +
                    QLatin1String(makerContactNumber));
     setFixedSize(512, 262);
+    // Escape leaves the chooser without a pick; the preview goes with it.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &Picture::dismiss);
 }
 
 Picture::~Picture()
@@ -39,12 +44,16 @@ void Picture::initGifts()
     fillGiftCatalogue(gifts);
     // Decoded as an image rather than a pixmap: only the 50 x 50 copy is kept, not the full-size
     // picture that a pixmap load would leave in the global pixmap cache for the whole run.
+    // The copy has the device pixels of a 50 x 50 cell, so that it stays sharp on a scaled desktop.
+    const qreal ratio = devicePixelRatioF();
+    const QSize cell = QSize(50, 50) * ratio;
     QImage picture;
     for (int k = 0; k < giftCount; ++k) {
         picture.load(gifts[k].path);
-        (ui->*giftLabels[k])
-            ->setPixmap(QPixmap::fromImage(
-                picture.scaled(50, 50, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+        QPixmap scaled =
+            QPixmap::fromImage(picture.scaled(cell, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+        scaled.setDevicePixelRatio(ratio);
+        (ui->*giftLabels[k])->setPixmap(scaled);
     }
     for (int k = 0; k < giftCount; ++k)
         (ui->*giftLabels[k])->setToolTip(gifts[k].name);
@@ -60,7 +69,17 @@ void Picture::enableMouseTracking()
 
 void Picture::pickGift(int index)
 {
+    // A release still on its way after the chooser has closed, such as the second click of a
+    // double click, picks nothing.
+    if (!isVisible())
+        return;
     emit wifi(gifts[index].path, gifts[index].price);
+    emit zClose();
+    close();
+}
+
+void Picture::dismiss()
+{
     emit zClose();
     close();
 }

@@ -40,7 +40,7 @@ signals:
     void wifi(const QString &path, int price); // a gift was picked
     void picName(const QString &name, int price); // the pointer entered a gift or the contact label
     void zShow(QMouseEvent *e); // the pointer moved over a gift
-    void zClose(); // a gift was picked, after wifi
+    void zClose(); // a gift was picked, after wifi, or the chooser was dismissed
 
 public slots:
     // One slot per label and event, so that the form connects them by name.
@@ -53,6 +53,7 @@ private:
     void initGifts();
     void enableMouseTracking();
     void pickGift(int index);
+    void dismiss();
     void hoverGift(int index);
 
     GiftCatalogue gifts;

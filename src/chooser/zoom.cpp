@@ -16,6 +16,8 @@ Zoom::Zoom(QWidget *parent)
     // Only the bubble of the backdrop picture is drawn; the rest of the window is see-through.
     setAttribute(Qt::WA_TranslucentBackground);
     setWindowOpacity(0.8);
+    // The preview only follows the pointer: the keyboard, Escape included, stays with the chooser.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(169, 80);
 }
 

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QRegularExpression>
 #include <QResource>
 #include <QSet>
 #include <QTest>
@@ -68,6 +69,7 @@ private slots:
     void holdsExactlyOurFiles();
     void catalogueGiftsResolve();
     void storedUncompressed();
+    void formatVersion2();
     void pictures_data();
     void pictures();
     void calloutShape();
@@ -136,6 +138,33 @@ void tst_Bundle::storedUncompressed()
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.size(), resource.size());
+    }
+}
+
+// Format version 2, which every Qt 5 from 5.8 on reads. The version shows only in the call that
+// registers the bundle, so it is read from the resource compiler's output that the build compiled.
+void tst_Bundle::formatVersion2()
+{
+    // One output per configuration that a multi-configuration generator has built.
+    QStringList generated;
+    for (QDirIterator it(QStringLiteral(GIFTBOARD_AUTOGEN_DIR), {"qrc_resources*.cpp"}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();)
+        generated << it.next();
+    QVERIFY(!generated.isEmpty());
+    const QRegularExpression version(QStringLiteral("\\bint version = (\\d+);"));
+    for (const QString &path : generated) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QString source = QString::fromUtf8(file.readAll());
+        for (const QString &resource : allFiles())
+            QVERIFY2(source.contains("resources/" + resource.mid(2) + '\n'), qPrintable(resource));
+
+        // Once to register the bundle, once to unregister it.
+        QStringList versions;
+        for (auto match = version.globalMatch(source); match.hasNext();)
+            versions << match.next().captured(1);
+        QCOMPARE(versions, QStringList({"2", "2"}));
     }
 }
 

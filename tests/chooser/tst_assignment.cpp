@@ -2,120 +2,15 @@
 // a gift for that side, and the preview that follows the pointer over the chooser.
 
 #include "buildconfig.h"
-#include "picture.h"
-#include "qlabelex.h"
-#include "qplaintexteditex.h"
-#include "widget.h"
-#include "zoom.h"
+#include "chooserplacement.h"
+#include "choosertest.h"
 
-#include <QApplication>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMouseEvent>
 #include <QScreen>
 #include <QtTest>
 
 #include <memory>
 
-namespace {
-
-QString giftPath(const QString &name)
-{
-    return QStringLiteral(":/图片/") + name + QStringLiteral(".png");
-}
-
-QString sideToolTip(const QString &name)
-{
-    return QStringLiteral("<font color='red'>礼物图片：") + name +
-        QStringLiteral("</font></p><font color='blue'>==================</p>"
-                       "右击礼物名称或礼物图片均可更换礼物哦~</font>");
-}
-
-QImage sidePicture(const QString &name)
-{
-    return QPixmap(giftPath(name))
-        .scaled(75, 75, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-        .toImage();
-}
-
-// The widgets of one side of the scoreboard.
-struct Side
-{
-    Side(Widget &w, int side)
-        : picture(w.findChild<QLabel *>(side == 0 ? "label_lp" : "label_rp"))
-        , name(w.findChild<QLabel *>(side == 0 ? "label_l" : "label_r"))
-        , price(w.findChild<QLineEdit *>(side == 0 ? "lineEdit001" : "lineEdit002"))
-        , notes(w.findChild<QPlainTextEdit *>(side == 0 ? "plainTextEdit1" : "plainTextEdit2"))
-    {
-    }
-
-    // Everything a pick changes, for comparing a side before and after.
-    QStringList texts() const
-    {
-        return {name->text(), price->text(), name->toolTip(), notes->toolTip()};
-    }
-
-    QLabel *picture;
-    QLabel *name;
-    QLineEdit *price;
-    QPlainTextEdit *notes;
-};
-
-void verifySide(const Side &side, const QString &name, const QString &price)
-{
-    const QPixmap shown = side.picture->pixmap(Qt::ReturnByValue);
-    QCOMPARE(shown.size(), QSize(75, 75));
-    QCOMPARE(shown.toImage(), sidePicture(name));
-    QCOMPARE(side.name->text(), name);
-    QCOMPARE(side.price->text(), price);
-    QCOMPARE(side.name->toolTip(), sideToolTip(name));
-    QCOMPARE(side.notes->toolTip(), sideToolTip(name));
-}
-
-// The widget that gets the pointer's events: the editors report them from their viewport.
-QWidget *eventTarget(Widget &w, const QString &objectName)
-{
-    auto *target = w.findChild<QWidget *>(objectName);
-    if (auto *editor = qobject_cast<QPlainTextEditEx *>(target))
-        return editor->viewport();
-    return target;
-}
-
-// QTest cannot place the pointer at an arbitrary screen position, so the events are built here.
-void sendMouse(QWidget *target, QEvent::Type type, Qt::MouseButton button, const QPoint &global)
-{
-    const QPointF local = target->rect().center();
-    const Qt::MouseButtons held =
-        type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
-    QMouseEvent event(type, local, local, global, button, held, Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
-}
-
-void rightClick(QWidget *target, const QPoint &global)
-{
-    sendMouse(target, QEvent::MouseButtonPress, Qt::RightButton, global);
-    sendMouse(target, QEvent::MouseButtonRelease, Qt::RightButton, global);
-}
-
-// What the platform sends when the pointer comes over a window; the window then tells the child
-// under the pointer, and later moves report enter and leave between children.
-void pointerEnters(QWidget *window, const QPoint &at)
-{
-    QEnterEvent event(at, at, window->mapToGlobal(at));
-    QApplication::sendEvent(window->windowHandle(), &event);
-}
-
-QLabelEx *giftLabel(Picture *chooser, int number)
-{
-    return chooser->findChild<QLabelEx *>(QStringLiteral("labelEx_%1").arg(number));
-}
-
-QLabel *previewLabel(Zoom *zoom, const char *name)
-{
-    return zoom->findChild<QLabel *>(QLatin1String(name));
-}
-
-} // namespace
+using namespace choosertest;
 
 class tst_Assignment : public QObject
 {
@@ -135,6 +30,9 @@ private slots:
 
     void previewPlacement_data();
     void previewPlacement();
+    void previewBesideChooserDespiteLateReport();
+    void keptOnScreen_data();
+    void keptOnScreen();
     void previewFollowsPointer();
 
 private:
@@ -337,31 +235,97 @@ void tst_Assignment::onlyLeftReleasePicks()
     QVERIFY(!chooser->isVisible());
 }
 
+// The chooser opened by a right click at the given point, held on the 800 x 600 offscreen screen.
 void tst_Assignment::previewPlacement_data()
 {
-    QTest::addColumn<int>("chooserX");
+    QTest::addColumn<QPoint>("opened");
     QTest::addColumn<int>("pointerY");
     QTest::addColumn<QPoint>("previewAt");
 
     // 5 pixels right of the chooser's last column, the bubble's arrow on the pointer's row.
-    QTest::newRow("chooser at 300, pointer at 500") << 300 << 500 << QPoint(817, 460);
-    QTest::newRow("not kept on the screen") << -100 << 10 << QPoint(417, -30);
+    QTest::newRow("chooser at 100, pointer at 500") << QPoint(100, 120) << 500 << QPoint(617, 460);
+    QTest::newRow("chooser held at 110") << QPoint(300, 120) << 200 << QPoint(627, 160);
+    QTest::newRow("not kept on the screen") << QPoint(-100, 120) << 10 << QPoint(417, -30);
 }
 
 void tst_Assignment::previewPlacement()
 {
-    QFETCH(int, chooserX);
+    QFETCH(QPoint, opened);
     QFETCH(int, pointerY);
     QFETCH(QPoint, previewAt);
 
+    if (QGuiApplication::primaryScreen()->geometry().size() != QSize(800, 600))
+        QSKIP("rows for the offscreen screen");
+
     Picture *chooser = board->chooser();
-    chooser->move(chooserX, 120);
-    chooser->show();
-    QMouseEvent move(QEvent::MouseMove, QPointF(25, 25), QPointF(25, 25),
-                     QPointF(chooserX + 60, pointerY), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(giftLabel(chooser, 102), &move);
+    rightClick(eventTarget(*board, "label_l"), opened);
+    moveOver(giftLabel(chooser, 102), QPoint(chooser->x() + 60, pointerY));
     QVERIFY(board->preview()->isVisible());
     QCOMPARE(board->preview()->pos(), previewAt);
+}
+
+// On X11 the chooser's geometry can lag behind: right after it is shown at a new place, a late
+// report of its earlier place may still come in. The preview goes beside the new place all the
+// same, for the chooser is there.
+void tst_Assignment::previewBesideChooserDespiteLateReport()
+{
+    Picture *chooser = board->chooser();
+    rightClick(eventTarget(*board, "label_l"), QPoint(20, 30));
+    QTest::mouseClick(giftLabel(chooser, 101), Qt::LeftButton);
+    QVERIFY(!chooser->isVisible());
+
+    rightClick(eventTarget(*board, "label_r"), QPoint(90, 250));
+    QCOMPARE(chooser->pos(), QPoint(90, 250));
+    // The window system tells of the earlier place, as a late configure event on X11 does.
+    chooser->windowHandle()->setPosition(20, 30);
+    QTRY_COMPARE(chooser->pos(), QPoint(20, 30));
+
+    moveOver(giftLabel(chooser, 105), QPoint(300, 280));
+    QVERIFY(board->preview()->isVisible());
+    QCOMPARE(board->preview()->pos(), QPoint(90 + 512 + 5, 240));
+}
+
+// The rule on its own, for screens the test platforms cannot have: beside and above the first
+// one, at negative coordinates, and smaller than the bounds.
+void tst_Assignment::keptOnScreen_data()
+{
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<QPoint>("pointer");
+    QTest::addColumn<QPoint>("opensAt");
+
+    const QRect first(0, 0, 1920, 1080);
+    QTest::newRow("first, inside") << first << QPoint(100, 100) << QPoint(100, 100);
+    QTest::newRow("first, beyond both bounds") << first << QPoint(1500, 900) << QPoint(1230, 775);
+    QTest::newRow("first, on the bounds") << first << QPoint(1230, 775) << QPoint(1230, 775);
+    QTest::newRow("first, off the top left") << first << QPoint(-40, -30) << QPoint(-40, -30);
+
+    const QRect right(1920, 0, 1280, 1024);
+    QTest::newRow("right, inside") << right << QPoint(2000, 100) << QPoint(2000, 100);
+    QTest::newRow("right, beyond both bounds") << right << QPoint(3100, 1000) << QPoint(2510, 719);
+    QTest::newRow("right, bottom only") << right << QPoint(2000, 800) << QPoint(2000, 719);
+    // Held by its own edges, not by the first screen's 1230.
+    QTest::newRow("right, left of the first's bound")
+        << right << QPoint(2400, 300) << QPoint(2400, 300);
+
+    const QRect left(-1280, 56, 1280, 1024);
+    QTest::newRow("left, inside") << left << QPoint(-1200, 100) << QPoint(-1200, 100);
+    QTest::newRow("left, beyond both bounds") << left << QPoint(-10, 1070) << QPoint(-690, 775);
+
+    const QRect above(0, -1440, 2560, 1440);
+    QTest::newRow("above, beyond both bounds") << above << QPoint(2500, -20) << QPoint(1870, -305);
+
+    // Nothing holds the chooser at the screen's top left, as on the first screen.
+    const QRect small(0, 0, 640, 480);
+    QTest::newRow("narrower than the bounds") << small << QPoint(300, 300) << QPoint(-50, 175);
+}
+
+void tst_Assignment::keptOnScreen()
+{
+    QFETCH(QRect, screen);
+    QFETCH(QPoint, pointer);
+    QFETCH(QPoint, opensAt);
+
+    QCOMPARE(::keptOnScreen(pointer, screen), opensAt);
 }
 
 // Real pointer events over the chooser: enter a gift, move on it, go on to the contact label,

@@ -1,9 +1,7 @@
 // The gift chooser on its own, and the preview bubble on its own.
 
 #include "buildconfig.h"
-#include "picture.h"
-#include "qlabelex.h"
-#include "zoom.h"
+#include "choosertest.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -12,32 +10,11 @@
 
 #include <memory>
 
+using namespace choosertest;
+
 namespace {
 
 const QString contactNumber = QLatin1String(makerContactNumber);
-
-QString giftPath(const QString &name)
-{
-    return QStringLiteral(":/图片/") + name + QStringLiteral(".png");
-}
-
-QLabelEx *giftLabel(Picture &chooser, int number)
-{
-    return chooser.findChild<QLabelEx *>(QStringLiteral("labelEx_%1").arg(number));
-}
-
-QLabel *zoomLabel(Zoom &zoom, const char *name)
-{
-    return zoom.findChild<QLabel *>(QLatin1String(name));
-}
-
-// What the platform sends when the pointer comes over a window; the window then tells the child
-// under the pointer, and later moves report enter and leave between children.
-void pointerEnters(QWidget *window, const QPoint &at)
-{
-    QEnterEvent event(at, at, window->mapToGlobal(at));
-    QApplication::sendEvent(window->windowHandle(), &event);
-}
 
 void sendPlain(QWidget *widget, QEvent::Type type)
 {
@@ -88,6 +65,9 @@ private slots:
     void pickOnReleaseToPressedLabel();
     void otherButtonsDoNotPick_data();
     void otherButtonsDoNotPick();
+    void doubleClickPicksOnce();
+    void keys_data();
+    void keys();
     void hover();
     void contactLabel();
     void leavingEmitsNothing();
@@ -134,7 +114,7 @@ void tst_Chooser::pick()
     QFETCH(int, price);
 
     Recorder recorder(*chooser);
-    QTest::mouseClick(giftLabel(*chooser, number), Qt::LeftButton);
+    QTest::mouseClick(giftLabel(chooser.get(), number), Qt::LeftButton);
     QCOMPARE(recorder.calls,
              QStringList() << QStringLiteral("wifi(%1,%2)").arg(path).arg(price) << "zClose()");
     QVERIFY(!chooser->isVisible());
@@ -145,8 +125,8 @@ void tst_Chooser::pick()
 void tst_Chooser::pickOnReleaseToPressedLabel()
 {
     QWindow *window = chooser->windowHandle();
-    const QPoint onYacht = giftLabel(*chooser, 107)->geometry().center();
-    const QPoint onRocket = giftLabel(*chooser, 108)->geometry().center();
+    const QPoint onYacht = giftLabel(chooser.get(), 107)->geometry().center();
+    const QPoint onRocket = giftLabel(chooser.get(), 108)->geometry().center();
 
     Recorder recorder(*chooser);
     QTest::mousePress(window, Qt::LeftButton, {}, onRocket);
@@ -179,7 +159,7 @@ void tst_Chooser::otherButtonsDoNotPick()
     QFETCH(bool, release);
 
     Recorder recorder(*chooser);
-    QLabelEx *label = giftLabel(*chooser, 108);
+    QLabelEx *label = giftLabel(chooser.get(), 108);
     QTest::mousePress(label, button);
     if (release)
         QTest::mouseRelease(label, button);
@@ -187,10 +167,53 @@ void tst_Chooser::otherButtonsDoNotPick()
     QVERIFY(chooser->isVisible());
 }
 
+// The first click of a double click picks and closes the chooser; should the second still reach
+// it, it picks nothing more.
+void tst_Chooser::doubleClickPicksOnce()
+{
+    Recorder recorder(*chooser);
+    QTest::mouseDClick(chooser->windowHandle(), Qt::LeftButton, {},
+                       giftLabel(chooser.get(), 108)->geometry().center());
+    QCOMPARE(recorder.calls.filter(QRegularExpression("^(wifi|zClose)")),
+             QStringList() << "wifi(" + giftPath("爱心火箭") + ",18888)"
+                           << "zClose()");
+    QVERIFY(!chooser->isVisible());
+}
+
+Q_DECLARE_METATYPE(Qt::Key)
+
+// Escape leaves the chooser without a pick and asks the preview to close; other keys do nothing.
+void tst_Chooser::keys_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<bool>("dismisses");
+
+    QTest::newRow("Escape") << Qt::Key_Escape << true;
+    QTest::newRow("Return") << Qt::Key_Return << false;
+    QTest::newRow("Enter") << Qt::Key_Enter << false;
+    QTest::newRow("Space") << Qt::Key_Space << false;
+    QTest::newRow("Backspace") << Qt::Key_Backspace << false;
+    QTest::newRow("Q") << Qt::Key_Q << false;
+}
+
+void tst_Chooser::keys()
+{
+    QFETCH(Qt::Key, key);
+    QFETCH(bool, dismisses);
+
+    // Opened by the scoreboard, the chooser is the active window.
+    chooser->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(chooser.get()));
+    Recorder recorder(*chooser);
+    QTest::keyClick(chooser.get(), key);
+    QCOMPARE(recorder.calls, dismisses ? QStringList {"zClose()"} : QStringList());
+    QCOMPARE(chooser->isVisible(), !dismisses);
+}
+
 void tst_Chooser::hover()
 {
     Recorder recorder(*chooser);
-    QLabelEx *label = giftLabel(*chooser, 147);
+    QLabelEx *label = giftLabel(chooser.get(), 147);
     sendPlain(label, QEvent::Enter);
     QCOMPARE(recorder.calls, QStringList() << "picName(" + giftPath("火药") + ",1)");
 
@@ -228,7 +251,7 @@ void tst_Chooser::contactLabel()
 void tst_Chooser::leavingEmitsNothing()
 {
     Recorder recorder(*chooser);
-    QLabelEx *label = giftLabel(*chooser, 101);
+    QLabelEx *label = giftLabel(chooser.get(), 101);
     sendPlain(label, QEvent::Enter);
     sendPlain(label, QEvent::Leave);
     sendPlain(chooser.get(), QEvent::Leave);
@@ -239,9 +262,9 @@ void tst_Chooser::leavingEmitsNothing()
 void tst_Chooser::previewStartsEmpty()
 {
     Zoom zoom;
-    QCOMPARE(zoomLabel(zoom, "label_name")->text(), QStringLiteral("小星星"));
-    QCOMPARE(zoomLabel(zoom, "label_price")->text(), QStringLiteral("9999"));
-    QLabel *picture = zoomLabel(zoom, "label_pic");
+    QCOMPARE(previewLabel(&zoom, "label_name")->text(), QStringLiteral("小星星"));
+    QCOMPARE(previewLabel(&zoom, "label_price")->text(), QStringLiteral("9999"));
+    QLabel *picture = previewLabel(&zoom, "label_pic");
     QCOMPARE(picture->styleSheet(), QString());
     QCOMPARE(picture->text(), QString());
     QVERIFY(picture->pixmap(Qt::ReturnByValue).isNull());
@@ -294,9 +317,9 @@ void tst_Chooser::previewShowsGift()
     if (!firstPath.isEmpty())
         zoom.showGift(firstPath, firstPrice);
     zoom.showGift(path, price);
-    QCOMPARE(zoomLabel(zoom, "label_name")->text(), name);
-    QCOMPARE(zoomLabel(zoom, "label_price")->text(), priceText);
-    QCOMPARE(zoomLabel(zoom, "label_pic")->styleSheet(), sheet);
+    QCOMPARE(previewLabel(&zoom, "label_name")->text(), name);
+    QCOMPARE(previewLabel(&zoom, "label_price")->text(), priceText);
+    QCOMPARE(previewLabel(&zoom, "label_pic")->styleSheet(), sheet);
     QVERIFY(!zoom.isVisible());
 }
 
@@ -308,6 +331,8 @@ void tst_Chooser::previewWindow()
     QVERIFY(zoom.windowFlags().testFlag(Qt::FramelessWindowHint));
     QVERIFY(zoom.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(zoom.testAttribute(Qt::WA_TranslucentBackground));
+    // Shown, it leaves the keyboard with the chooser, so that Escape reaches the chooser.
+    QVERIFY(zoom.testAttribute(Qt::WA_ShowWithoutActivating));
     QVERIFY(qFuzzyCompare(zoom.windowOpacity(), 0.8));
     QCOMPARE(zoom.size(), QSize(169, 80));
     QCOMPARE(zoom.minimumSize(), QSize(169, 80));
@@ -327,9 +352,9 @@ void tst_Chooser::previewForm()
     }
     QCOMPARE(children, names);
 
-    QLabel *picture = zoomLabel(zoom, "label_pic");
-    QLabel *name = zoomLabel(zoom, "label_name");
-    QLabel *price = zoomLabel(zoom, "label_price");
+    QLabel *picture = previewLabel(&zoom, "label_pic");
+    QLabel *name = previewLabel(&zoom, "label_name");
+    QLabel *price = previewLabel(&zoom, "label_price");
     QCOMPARE(picture->geometry(), QRect(20, 16, 51, 51));
     QCOMPARE(name->geometry(), QRect(74, 16, 91, 21));
     QCOMPARE(price->geometry(), QRect(74, 40, 91, 21));

@@ -2,8 +2,9 @@
 # shellcheck source-path=SCRIPTDIR disable=SC2317  # some functions only run through poll
 # The real program in a real X server (Xvfb, 1920x1080, openbox), driven with xdotool: the
 # scoreboard's title and size, the gift chooser opened by a right click, the preview beside it
-# while the pointer is over a gift, a pick by left click, and closing the scoreboard through the
-# window manager while the chooser is open.
+# while the pointer is over a gift, a pick by left click, Escape, a double click on a gift that
+# lies over "+1", twelve reopenings of the chooser with the preview beside it each time,
+# minimising the scoreboard, and closing it through the window manager while the chooser is open.
 #
 # Usage: e2e.sh <giftboard executable> <screenshot dir> [contact number]
 # Exit status: 0 all passed, 1 a check failed, 77 a needed tool is missing (CTest: skipped).
@@ -44,6 +45,14 @@ expect_eq() {
         pass "$1 ($2)"
     else
         fail "$1: got '$2', expected '$3'"
+    fi
+}
+# For pixel signatures, which say nothing when printed.
+expect_same() {
+    if [ "$2" = "$3" ]; then
+        pass "$1"
+    else
+        fail "$1: the pixels differ"
     fi
 }
 
@@ -110,6 +119,8 @@ poll() {
 
 not() { ! "$@" >/dev/null; }
 
+is_active() { [ "$(xdo getactivewindow)" = "$1" ]; }
+
 # The chooser and the preview have no frame and stay above other windows.
 expect_frameless_on_top() {
     local extents state
@@ -126,13 +137,21 @@ expect_frameless_on_top() {
 region_hash() { identify -format '%#' "$1[${4}x${5}+${2}+${3}]"; }
 
 # Rectangles of the scoreboard that a pick may change or must not change: label_l, label_lp (at
-# (80, 44) in groupBox_12 at (10, 99)) and label_r.
+# (80, 44) in groupBox_12 at (10, 99)) and label_r; the counts label_1 and label_2 (at (7, 15) in
+# groupBox11 at (10, 29) and groupBox_21 at (219, 29)) and the difference label_4.
 left_name=(8 361 80 24)
 left_picture=(90 143 75 75)
 right_name=(272 361 80 24)
+left_count=(17 44 118 31)
+right_count=(226 44 118 31)
+difference=(144 60 74 31)
 regions_hash() {
     echo "$(region_hash "$1" "${left_name[@]}") $(region_hash "$1" "${left_picture[@]}")" \
-        "$(region_hash "$1" "${right_name[@]}")"
+        "$(region_hash "$1" "${right_name[@]}") $(counts_hash "$1")"
+}
+counts_hash() {
+    echo "$(region_hash "$1" "${left_count[@]}") $(region_hash "$1" "${right_count[@]}")" \
+        "$(region_hash "$1" "${difference[@]}")"
 }
 
 # Screenshot of the scoreboard once it is painted and has settled: two captures in a row agree on
@@ -241,6 +260,125 @@ then
     pass "the right gift name did not change"
 else
     fail "the pick for the left side changed the right gift name"
+fi
+
+# --- Escape in the chooser closes it and the preview and changes nothing -------------------------
+screenshot "$board" "$shots/before-escape.png" || fatal "no screenshot before Escape"
+xdo mousemove --window "$board" 48 373
+xdo click 3
+chooser=$(poll 5 visible_window_of_size 512x262) || fatal "no chooser for the Escape check"
+xdo mousemove --window "$chooser" 382 83
+xdo mousemove_relative 1 1
+poll 5 visible_window_of_size 169x80 >/dev/null || fatal "no preview before Escape"
+# The window manager gives the new chooser the focus; Escape goes to the focused window.
+poll 5 is_active "$chooser" >/dev/null || fail "the chooser did not get the focus when it opened"
+xdo key Escape
+if poll 5 not visible_window_of_size 512x262 >/dev/null \
+    && poll 5 not visible_window_of_size 169x80 >/dev/null; then
+    pass "Escape in the chooser hides the chooser and the preview"
+else
+    fail "chooser or preview still visible after Escape"
+fi
+xdo mousemove 5 5
+screenshot "$board" "$shots/after-escape.png" || fatal "no screenshot after Escape"
+expect_same "Escape leaves gifts, names and counts as they were" \
+    "$(regions_hash "$shots/after-escape.png")" "$(regions_hash "$shots/before-escape.png")"
+
+# --- A double click on a gift lying over the left "+1" picks the gift and counts nothing ---------
+# A right click in the left notes at (20, 176) opens the chooser there; its gift 111 (second row,
+# first column) then covers the left "+1" (pushButton11, at (4, 13) in groupBox_13 at (10, 235)),
+# and the scoreboard point (40, 260) lies on both.
+screenshot "$board" "$shots/before-double-click.png" || fatal "no screenshot before double click"
+xdo mousemove --window "$board" 20 176
+xdo click 3
+chooser=$(poll 5 visible_window_of_size 512x262) \
+    || fatal "the right click in the left notes opened no chooser"
+read -r bx by _ _ <<<"$(geometry "$board")"
+read -r cx cy _ _ <<<"$(geometry "$chooser")"
+expect_eq "chooser opens at the notes' pointer" "$cx,$cy" "$((bx + 20)),$((by + 176))"
+xdo mousemove --window "$board" 40 260
+poll 5 visible_window_of_size 169x80 >/dev/null || fatal "no preview over the gift above \"+1\""
+# Well inside the toolkit's double-click interval (400 ms without a desktop's setting).
+xdo click --repeat 2 --delay 80 1
+poll 5 not visible_window_of_size 512x262 >/dev/null || fail "chooser open after double click"
+xdo mousemove 5 5
+screenshot "$board" "$shots/after-double-click.png" || fatal "no screenshot after the double click"
+before=$shots/before-double-click.png
+after=$shots/after-double-click.png
+expect_same "the double click over \"+1\" changed no count" "$(counts_hash "$after")" \
+    "$(counts_hash "$before")"
+if [ "$(region_hash "$before" "${left_name[@]}")" != "$(region_hash "$after" "${left_name[@]}")" ]
+then
+    pass "the double click picked the gift"
+else
+    fail "the double click did not pick the gift"
+fi
+# The same point, clicked once on its own, is the "+1": the check above looked at the right place.
+xdo mousemove --window "$board" 40 260
+xdo click 1
+xdo mousemove 5 5
+screenshot "$board" "$shots/after-plus-one.png" || fatal "no screenshot after \"+1\""
+if [ "$(counts_hash "$after")" != "$(counts_hash "$shots/after-plus-one.png")" ]; then
+    pass "a single click on the same point counts"
+else
+    fail "a single click on \"+1\" at the double click's point changed no count"
+fi
+
+# --- Twelve reopenings at alternating places: the preview is beside the chooser each time --------
+# Odd rounds open from the left gift name, even rounds from the right notes; each round hovers
+# another gift, then picks it.
+places=("300 150" "48 373")
+for round in $(seq 1 12); do
+    read -r wx wy <<<"${places[round % 2]}"
+    xdo mousemove --window "$board" "$wx" "$wy"
+    xdo click 3
+    if ! chooser=$(poll 5 visible_window_of_size 512x262); then
+        fail "round $round: the right click at $wx,$wy opened no chooser"
+        continue
+    fi
+    read -r px py <<<"$(pointer)"
+    if ! poll 2 at_position "$chooser" "$px" "$py" >/dev/null; then
+        read -r cx cy _ _ <<<"$(geometry "$chooser")"
+        fail "round $round: chooser at $cx,$cy, not at the pointer $px,$py"
+    fi
+    # One move onto a gift: the preview is placed once, from that move.
+    xdo mousemove --window "$chooser" $((32 + 50 * (round % 10))) $((33 + 50 * (round % 4)))
+    if ! preview=$(poll 5 visible_window_of_size 169x80); then
+        fail "round $round: no preview"
+    else
+        read -r _ gy <<<"$(pointer)"
+        want="$((px + 512 + 5)),$((gy - 40))"
+        if poll 2 at_position "$preview" "${want%,*}" "${want#*,}" >/dev/null; then
+            pass "round $round: preview at $want, beside the chooser at $px,$py"
+        else
+            read -r zx zy _ _ <<<"$(geometry "$preview")"
+            fail "round $round: preview at $zx,$zy, expected $want (chooser at $px,$py)"
+        fi
+    fi
+    xdo click 1
+    poll 5 not visible_window_of_size 512x262 >/dev/null || fail "round $round: no pick"
+    xdo mousemove 5 5
+done
+
+# --- Minimising the scoreboard hides the chooser and the preview --------------------------------
+xdo mousemove --window "$board" 48 373
+xdo click 3
+chooser=$(poll 5 visible_window_of_size 512x262) || fatal "no chooser before minimising"
+xdo mousemove --window "$chooser" 82 33
+poll 5 visible_window_of_size 169x80 >/dev/null || fatal "no preview before minimising"
+xdo windowminimize "$board"
+if poll 5 not visible_window_of_size 512x262 >/dev/null \
+    && poll 5 not visible_window_of_size 169x80 >/dev/null; then
+    pass "minimising the scoreboard hides the chooser and the preview"
+else
+    fail "chooser or preview still visible with the scoreboard minimised"
+fi
+xdo windowactivate --sync "$board" || fatal "cannot bring the scoreboard back"
+poll 5 visible_window_of_size 360x390 >/dev/null || fatal "the scoreboard did not come back"
+if visible_window_of_size 512x262 >/dev/null; then
+    fail "the chooser came back with the scoreboard"
+else
+    pass "the chooser stays closed when the scoreboard comes back"
 fi
 
 # --- Near the bottom-right corner the chooser is held at (width - 690, height - 305) -------------

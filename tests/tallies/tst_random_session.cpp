@@ -72,7 +72,7 @@ struct Model
 
     void tick()
     {
-        const int n = seconds.toInt();
+        const int n = typedNumber(seconds).toInt();
         if (n > 0) {
             seconds = QString::number(n - 1);
             centre = seconds;
@@ -103,6 +103,12 @@ struct Model
     }
 
     static QString literal(QString text) { return text.replace(QLatin1Char('&'), "&&"); }
+
+    // Full-width digits and signs read as ASCII.
+    static QString typedNumber(const QString &text)
+    {
+        return text.normalized(QString::NormalizationForm_KC);
+    }
 };
 
 const char *const presetAmounts[] = {"1", "5", "10", "25", "50", "350", "666", "888", "999"};
@@ -221,7 +227,7 @@ void TestRandomSession::widgetsFollowTheModel()
             const int up = random.bounded(2);
             action = QString::fromLatin1(stepButtons[side][up]);
             click(board, stepButtons[side][up]);
-            const qint64 price = model.sides[side].price.toUInt();
+            const qint64 price = Model::typedNumber(model.sides[side].price).toUInt();
             model.add(side, up ? price : -price);
         } else if (roll < 53) {
             action = QStringLiteral("price %1 <- %2").arg(side).arg(text.left(20));

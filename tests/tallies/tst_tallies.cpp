@@ -134,7 +134,9 @@ void TestTallies::stepUsesThePriceField_data()
     QTest::newRow("right - start") << QByteArray("pushButton_rJ") << QByteArray("lineEdit002")
                                    << QByteArray("label_2") << false << QString() << "-6999";
 
-    // Typed prices read as toUInt: anything but a plain non-negative number in range is 0.
+    // Typed prices read as toUInt after compatibility normalisation: full-width digits and signs,
+    // as a Chinese input method types them, read as ASCII; anything else but a plain
+    // non-negative number in range is 0.
     struct Price
     {
         const char *tag;
@@ -146,7 +148,14 @@ void TestTallies::stepUsesThePriceField_data()
         {"negative", QStringLiteral("-5"), 0},
         {"space", QStringLiteral(" "), 0},
         {"empty", QString(), 0},
-        {"full-width digits", QStringLiteral("１２"), 0},
+        {"full-width digits", QStringLiteral("１２"), 12},
+        {"full-width plus sign", QStringLiteral("＋７"), 7},
+        {"full-width negative", QStringLiteral("－５"), 0},
+        {"ideographic spaces", QStringLiteral("\u3000７\u3000"), 7},
+        {"mixed widths", QStringLiteral("1２0"), 120},
+        {"full-width largest", QStringLiteral("４２９４９６７２９５"), 4294967295LL},
+        {"full-width letters", QStringLiteral("ａｂｃ"), 0},
+        {"full-width decimal point", QStringLiteral("１２．０"), 0},
         {"20 digits", QStringLiteral("12345678901234567890"), 0},
         {"hex", QStringLiteral("0x10"), 0},
         {"decimal point", QStringLiteral("12.0"), 0},

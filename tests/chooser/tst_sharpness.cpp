@@ -1,0 +1,129 @@
+// Gift pictures on a scaled desktop: each is scaled to the device pixels behind its label, so it
+// is sharp at 150 % and 200 %, and at 100 % it is the picture scaled to the label, as ever.
+// CTest runs this at QT_SCALE_FACTOR 1, 1.5 and 2.
+
+#include "choosertest.h"
+
+#include <QtTest>
+
+#include <memory>
+
+using namespace choosertest;
+
+namespace {
+
+qreal desktopScale()
+{
+    return qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble();
+}
+
+// The pixels alone; the ratio is checked on its own.
+QImage pixelsOf(const QPixmap &pixmap)
+{
+    QImage image = pixmap.toImage();
+    image.setDevicePixelRatio(1);
+    return image;
+}
+
+} // namespace
+
+class tst_Sharpness : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void sidePictures_data();
+    void sidePictures();
+    void sidePictureShownPixelForPixel();
+    void chooserPictures();
+};
+
+void tst_Sharpness::initTestCase()
+{
+    QVERIFY(qFuzzyCompare(qApp->devicePixelRatio(), desktopScale()));
+}
+
+void tst_Sharpness::sidePictures_data()
+{
+    QTest::addColumn<int>("side");
+    QTest::addColumn<int>("pick"); // 0: the starting gift
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("left at start") << 0 << 0 << "爱心火箭";
+    QTest::newRow("right at start") << 1 << 0 << "游艇";
+    QTest::newRow("left after a pick") << 0 << 101 << "玫瑰";
+    QTest::newRow("right after a pick") << 1 << 117 << "FreeStyle";
+}
+
+void tst_Sharpness::sidePictures()
+{
+    QFETCH(int, side);
+    QFETCH(int, pick);
+    QFETCH(QString, name);
+
+    Widget board;
+    if (pick != 0) {
+        rightClick(eventTarget(board, side == 0 ? "label_l" : "label_r"), QPoint(20, 30));
+        QTest::mouseClick(giftLabel(board.chooser(), pick), Qt::LeftButton);
+    }
+    const QPixmap shown = Side(board, side).picture->pixmap(Qt::ReturnByValue);
+    const qreal scale = desktopScale();
+    QCOMPARE(shown.devicePixelRatio(), scale);
+    const QSize pixels = QSize(75, 75) * scale;
+    QCOMPARE(shown.size(), pixels);
+    QCOMPARE(pixelsOf(shown),
+             QPixmap(giftPath(name))
+                 .scaled(pixels, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                 .toImage());
+    // At 200 % the label has the 150 x 150 pixels of the picture itself.
+    if (scale == 2)
+        QCOMPARE(pixelsOf(shown), QPixmap(giftPath(name)).toImage());
+}
+
+// What the label paints: the picture's own pixels, one to one, not a smaller copy blown up.
+void tst_Sharpness::sidePictureShownPixelForPixel()
+{
+    Widget board;
+    QLabel *label = Side(board, 1).picture;
+    const QImage picture = label->pixmap(Qt::ReturnByValue)
+                               .toImage()
+                               .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage shown = label->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(shown.devicePixelRatio(), desktopScale());
+
+    int compared = 0;
+    const int width = qMin(shown.width(), picture.width());
+    const int height = qMin(shown.height(), picture.height());
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const QRgb p = picture.pixel(x, y);
+            if (qAlpha(p) != 255)
+                continue;
+            QVERIFY2(shown.pixel(x, y) == p, qPrintable(QString("pixel %1,%2").arg(x).arg(y)));
+            ++compared;
+        }
+    }
+    QVERIFY(compared > width * height / 10);
+}
+
+void tst_Sharpness::chooserPictures()
+{
+    Picture chooser;
+    GiftCatalogue gifts;
+    fillGiftCatalogue(gifts);
+    const qreal scale = desktopScale();
+    const QSize pixels = QSize(50, 50) * scale;
+    for (int k = 0; k < giftCount; ++k) {
+        const QPixmap shown = giftLabel(&chooser, 101 + k)->pixmap(Qt::ReturnByValue);
+        QCOMPARE(shown.devicePixelRatio(), scale);
+        QCOMPARE(shown.size(), pixels);
+        const QImage expected =
+            QImage(gifts[k].path).scaled(pixels, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        QCOMPARE(pixelsOf(shown), QPixmap::fromImage(expected).toImage());
+    }
+}
+
+QTEST_MAIN(tst_Sharpness)
+#include "tst_sharpness.moc"
