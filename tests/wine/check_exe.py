@@ -35,7 +35,9 @@ def check(ok, what):
 
 
 def resource_entries(pe, type_id):
-    for entry in getattr(pe, "DIRECTORY_ENTRY_RESOURCE", pefile.Structure({})).entries:
+    if not hasattr(pe, "DIRECTORY_ENTRY_RESOURCE"):
+        return []
+    for entry in pe.DIRECTORY_ENTRY_RESOURCE.entries:
         if entry.id == type_id:
             return entry.directory.entries
     return []
