@@ -6,6 +6,9 @@
 # lies over "+1", twelve reopenings of the chooser with the preview beside it each time,
 # minimising the scoreboard, and closing it through the window manager while the chooser is open.
 #
+# A Windows executable (*.exe) runs under Wine, in a fresh prefix at 96 DPI, and the same checks
+# apply: it is how Windows users meet the program.
+#
 # Usage: e2e.sh <giftboard executable> <screenshot dir> [contact number]
 # Exit status: 0 all passed, 1 a check failed, 77 a needed tool is missing (CTest: skipped).
 set -u
@@ -23,9 +26,22 @@ screen_w=1920
 screen_h=1080
 XVFB_SESSION_SCREEN=${screen_w}x${screen_h}x24
 XVFB_SESSION_DPI=96
-# shellcheck source=../../scripts/xvfb-session.sh
-. "$(dirname "$0")/../../scripts/xvfb-session.sh"
-xvfb_session_require_tools Xvfb openbox xdotool xwininfo xprop xdpyinfo import identify timeout
+wine=false
+[[ $exe == *.exe ]] && wine=true
+if $wine; then
+    # shellcheck source=../wine/wine-session.sh
+    . "$(dirname "$0")/../wine/wine-session.sh"
+    wine_session_require_tools xdotool xwininfo import identify timeout
+    test_name=wine_real_window
+    # Wine takes a moment longer to end its process.
+    exit_seconds=3
+else
+    # shellcheck source=../../scripts/xvfb-session.sh
+    . "$(dirname "$0")/../../scripts/xvfb-session.sh"
+    xvfb_session_require_tools Xvfb openbox xdotool xwininfo xprop xdpyinfo import identify timeout
+    test_name=e2e_real_window
+    exit_seconds=2
+fi
 
 failures=0
 pass() { echo "PASS: $*"; }
@@ -37,7 +53,7 @@ fail() {
 fatal() {
     echo "FAIL: $*"
     [ -s "$shots/giftboard.log" ] && sed 's/^/giftboard: /' "$shots/giftboard.log"
-    echo "FAIL: e2e_real_window stopped early"
+    echo "FAIL: $test_name stopped early"
     exit 1
 }
 expect_eq() {
@@ -91,6 +107,15 @@ visible_window_of_size() {
     return 1
 }
 
+# The chooser once it shows. Wine maps a window before its own routing of input knows where the
+# window is, so a pointer event sent at once can still go to the window below; give it a moment.
+shown_chooser() {
+    local id
+    id=$(poll 5 visible_window_of_size 512x262) || return 1
+    if $wine; then sleep 0.5; fi
+    echo "$id"
+}
+
 # Moves a window and waits until its client area is there.
 move_window() {
     xdo windowmove "$1" "$2" "$3" || return 1
@@ -121,13 +146,17 @@ not() { ! "$@" >/dev/null; }
 
 is_active() { [ "$(xdo getactivewindow)" = "$1" ]; }
 
-# The chooser and the preview have no frame and stay above other windows.
+# The chooser and the preview have no frame and stay above other windows. Wine shows a window
+# that never takes the focus (the preview) as an override-redirect window: no window manager
+# frames it, and it lies above every managed window.
 expect_frameless_on_top() {
     local extents state
     extents=$(xprop -id "$2" _NET_FRAME_EXTENTS)
     state=$(xprop -id "$2" _NET_WM_STATE)
     if [[ $extents == *"= 0, 0, 0, 0" && $state == *_NET_WM_STATE_ABOVE* ]]; then
         pass "$1 has no frame and stays on top"
+    elif $wine && xwininfo -id "$2" | grep -q 'Override Redirect State: yes'; then
+        pass "$1 is an override-redirect window: no frame, above the others"
     else
         fail "$1 framed or not on top: $extents; $state"
     fi
@@ -172,7 +201,11 @@ screenshot() {
 mkdir -p "$shots" || exit 1
 rm -f "$shots"/*.png
 
-xvfb_session_start || fatal "no X server with a window manager"
+if $wine; then
+    wine_session_start || fatal "no X server with a window manager and a Wine prefix"
+else
+    xvfb_session_start || fatal "no X server with a window manager"
+fi
 echo "display $DISPLAY, screen ${screen_w}x${screen_h}"
 
 # Nothing from the caller's environment may change the platform or the scale.
@@ -181,7 +214,11 @@ unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR \
 export QT_QPA_PLATFORM=xcb
 export LC_ALL=C.UTF-8
 
-"$exe" >"$shots/giftboard.log" 2>&1 &
+if $wine; then
+    wine "$exe" >"$shots/giftboard.log" 2>&1 &
+else
+    "$exe" >"$shots/giftboard.log" 2>&1 &
+fi
 app_pid=$!
 xvfb_session_track_pid "$app_pid"
 
@@ -193,11 +230,17 @@ expect_eq "scoreboard title" "$(xdo getwindowname "$board")" "$title"
 read -r _ _ w h <<<"$(geometry "$board")"
 expect_eq "scoreboard size" "${w}x${h}" "360x390"
 # A resize request through the window manager is held to the fixed size. Nothing signals that
-# the request has been dealt with, so give it a moment.
-xdo windowsize "$board" 500 500
-sleep 0.5
-read -r _ _ w h <<<"$(geometry "$board")"
-expect_eq "scoreboard size after a resize request" "${w}x${h}" "360x390"
+# the request has been dealt with, so give it a moment. Wine does not pass a Windows program's
+# size limits on to the X window manager, so there the request goes through; on Windows the
+# fixed-size window has no sizing border to drag.
+if $wine; then
+    echo "SKIP: resize request through the X window manager (not held under Wine)"
+else
+    xdo windowsize "$board" 500 500
+    sleep 0.5
+    read -r _ _ w h <<<"$(geometry "$board")"
+    expect_eq "scoreboard size after a resize request" "${w}x${h}" "360x390"
+fi
 
 # A known place near the middle of the screen, so that the chooser opens right at the pointer.
 move_window "$board" 700 300 || fatal "cannot move the scoreboard to 700,300"
@@ -209,7 +252,7 @@ pass "screenshot $shots/scoreboard-start.png"
 # label_l lies at (8, 361), 80x24, inside the scoreboard.
 xdo mousemove --window "$board" 48 373 || fatal "cannot move the pointer"
 xdo click 3
-chooser=$(poll 5 visible_window_of_size 512x262) \
+chooser=$(shown_chooser) \
     || fatal "right click on the left gift opened no chooser"
 pass "right click on the left gift name shows the 512x262 chooser"
 expect_eq "chooser title" "$(xdo getwindowname "$chooser")" "$title"
@@ -225,6 +268,8 @@ preview=$(poll 5 visible_window_of_size 169x80) || fatal "no 169x80 preview whil
 pass "moving over a gift shows the 169x80 preview"
 expect_frameless_on_top preview "$preview"
 read -r px py <<<"$(pointer)"
+# Placed from the last move, which may still be on its way.
+poll 2 at_position "$preview" $((cx + 512 + 5)) $((py - 40)) >/dev/null
 read -r zx zy _ _ <<<"$(geometry "$preview")"
 expect_eq "preview 5 pixels right of the chooser, its top 40 above the pointer" "$zx,$zy" \
     "$((cx + 512 + 5)),$((py - 40))"
@@ -266,7 +311,7 @@ fi
 screenshot "$board" "$shots/before-escape.png" || fatal "no screenshot before Escape"
 xdo mousemove --window "$board" 48 373
 xdo click 3
-chooser=$(poll 5 visible_window_of_size 512x262) || fatal "no chooser for the Escape check"
+chooser=$(shown_chooser) || fatal "no chooser for the Escape check"
 xdo mousemove --window "$chooser" 382 83
 xdo mousemove_relative 1 1
 poll 5 visible_window_of_size 169x80 >/dev/null || fatal "no preview before Escape"
@@ -291,7 +336,7 @@ expect_same "Escape leaves gifts, names and counts as they were" \
 screenshot "$board" "$shots/before-double-click.png" || fatal "no screenshot before double click"
 xdo mousemove --window "$board" 20 176
 xdo click 3
-chooser=$(poll 5 visible_window_of_size 512x262) \
+chooser=$(shown_chooser) \
     || fatal "the right click in the left notes opened no chooser"
 read -r bx by _ _ <<<"$(geometry "$board")"
 read -r cx cy _ _ <<<"$(geometry "$chooser")"
@@ -332,7 +377,7 @@ for round in $(seq 1 12); do
     read -r wx wy <<<"${places[round % 2]}"
     xdo mousemove --window "$board" "$wx" "$wy"
     xdo click 3
-    if ! chooser=$(poll 5 visible_window_of_size 512x262); then
+    if ! chooser=$(shown_chooser); then
         fail "round $round: the right click at $wx,$wy opened no chooser"
         continue
     fi
@@ -363,7 +408,7 @@ done
 # --- Minimising the scoreboard hides the chooser and the preview --------------------------------
 xdo mousemove --window "$board" 48 373
 xdo click 3
-chooser=$(poll 5 visible_window_of_size 512x262) || fatal "no chooser before minimising"
+chooser=$(shown_chooser) || fatal "no chooser before minimising"
 xdo mousemove --window "$chooser" 82 33
 poll 5 visible_window_of_size 169x80 >/dev/null || fatal "no preview before minimising"
 xdo windowminimize "$board"
@@ -385,7 +430,7 @@ fi
 move_window "$board" 1500 650 || fatal "cannot move the scoreboard to 1500,650"
 xdo mousemove --window "$board" 48 373
 xdo click 3
-chooser=$(poll 5 visible_window_of_size 512x262) || fatal "the second right click opened no chooser"
+chooser=$(shown_chooser) || fatal "the second right click opened no chooser"
 read -r px py <<<"$(pointer)"
 if ((px <= screen_w - 690 || py <= screen_h - 305)); then
     fail "pointer at $px,$py not beyond the bounds: the window manager moved the scoreboard"
@@ -398,10 +443,10 @@ expect_eq "chooser held inside the screen" "$cx,$cy" "$((screen_w - 690)),$((scr
 xdo windowactivate --sync "$board" || fatal "cannot activate the scoreboard"
 visible_window_of_size 512x262 >/dev/null || fatal "the chooser closed before the scoreboard"
 xdo key --clearmodifiers alt+F4
-tries=20
+tries=$((exit_seconds * 10))
 while ((tries-- > 0)) && kill -0 "$app_pid" 2>/dev/null; do sleep 0.1; done
 if kill -0 "$app_pid" 2>/dev/null; then
-    fail "the program still runs 2 s after its scoreboard was closed"
+    fail "the program still runs $exit_seconds s after its scoreboard was closed"
 else
     wait "$app_pid"
     status=$?
@@ -414,8 +459,8 @@ if [ -s "$shots/giftboard.log" ]; then
     sed 's/^/giftboard: /' "$shots/giftboard.log"
 fi
 if ((failures > 0)); then
-    echo "FAIL: e2e_real_window, $failures check(s) failed; screenshots in $shots"
+    echo "FAIL: $test_name, $failures check(s) failed; screenshots in $shots"
     exit 1
 fi
-echo "PASS: e2e_real_window; screenshots in $shots"
+echo "PASS: $test_name; screenshots in $shots"
 exit 0
