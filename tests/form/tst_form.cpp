@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -61,6 +62,17 @@ bool nearlyEqual(QRgb a, QRgb b, int tolerance = 3)
 QString rgbText(QRgb c)
 {
     return QString("(%1, %2, %3, %4)").arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c)).arg(qAlpha(c));
+}
+
+// The window's background as it should look: the picture stretched over the whole window, aspect
+// ratio not kept.
+QImage expectedBackground()
+{
+    QImage expected(360, 390, QImage::Format_ARGB32);
+    expected.fill(Qt::black);
+    QPainter painter(&expected);
+    painter.drawPixmap(expected.rect(), QPixmap(":/2.png"));
+    return expected;
 }
 
 } // namespace
@@ -599,7 +611,22 @@ void tst_Form::notesLieOverGiftPictures()
     QCOMPARE(editor->toPlainText(), QString("Ann\nBo"));
     const QImage gift = label->pixmap(Qt::ReturnByValue).toImage();
     QCOMPARE(gift.size(), QSize(75, 75));
-    const QImage shown = w->grab().toImage();
+    // What the screen shows, not grab(): on Windows the style fills the inside of the editor's
+    // themed frame white when it paints into a pixmap, but not when it paints the window.
+    w->repaint();
+    // The window system may put the contents up a little after the window appears; a spot of
+    // bare background shows when they are there.
+    const QPoint bare(4, 120);
+    QVERIFY(!w->childAt(bare));
+    const QRgb background = expectedBackground().pixel(bare);
+    QImage shown;
+    QTRY_VERIFY2((shown = w->screen()->grabWindow(w->winId()).toImage()).size() == w->size() &&
+                     nearlyEqual(shown.pixel(bare), background),
+                 qPrintable(QString("the screen shows %1 at %2,%3, background %4")
+                                .arg(rgbText(shown.valid(bare) ? shown.pixel(bare) : 0))
+                                .arg(bare.x())
+                                .arg(bare.y())
+                                .arg(rgbText(background))));
     const QPoint origin = label->mapTo(w.get(), QPoint(0, 0));
     // Look in the lower right half of the picture, away from the text and the frame.
     int compared = 0;
@@ -624,13 +651,7 @@ void tst_Form::notesLieOverGiftPictures()
 
 void tst_Form::backgroundPicture()
 {
-    // The picture stretched over the whole window, aspect ratio not kept.
-    QImage expected(360, 390, QImage::Format_ARGB32);
-    expected.fill(Qt::black);
-    {
-        QPainter painter(&expected);
-        painter.drawPixmap(expected.rect(), QPixmap(":/2.png"));
-    }
+    const QImage expected = expectedBackground();
     const QImage shown = w->grab().toImage();
     QCOMPARE(shown.size(), QSize(360, 390));
 

@@ -101,6 +101,36 @@ struct Subject
     }
 };
 
+// Where the window system's pointer moves arrive. Application filters see a move even when it goes
+// to a widget without mouse tracking, which itself is not told of it.
+class MoveRecorder : public QObject
+{
+public:
+    MoveRecorder() { qApp->installEventFilter(this); }
+    ~MoveRecorder() override { qApp->removeEventFilter(this); }
+
+    // QTest::mouseMove moves the real pointer. Where the window system reports that later (as
+    // Windows does) this waits for the move to arrive, so that every step is seen in turn.
+    bool moveTo(QWidget *target, QPoint pos)
+    {
+        arrived.clear();
+        QTest::mouseMove(target, pos);
+        return QTest::qWaitFor(
+            [&] { return arrived.contains(qMakePair(static_cast<QObject *>(target), pos)); });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if (e->type() == QEvent::MouseMove && watched->isWidgetType())
+            arrived << qMakePair(watched, static_cast<QMouseEvent *>(e)->pos());
+        return false;
+    }
+
+private:
+    QVector<QPair<QObject *, QPoint>> arrived;
+};
+
 QStringList pair(const char *name, const char *eventType)
 {
     return {QLatin1String(name) + "()", QLatin1String(name) + '(' + eventType + ')'};
@@ -325,20 +355,23 @@ void tst_EventWidgets::hoverWithoutTracking()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
     // Real pointer moves, delivered by the window system: on, over and off the label.
+    // Windows turns the first move into a window into an enter only, so that one is waited for.
     QTest::mouseMove(&other, QPoint(50, 50));
+    QTRY_VERIFY(other.underMouse());
+    MoveRecorder pointer;
     log.clear();
-    QTest::mouseMove(&label, QPoint(20, 50));
-    QTest::mouseMove(&label, QPoint(60, 50));
-    QTest::mouseMove(&label, QPoint(90, 40));
-    QTest::mouseMove(&other, QPoint(50, 50));
+    QVERIFY(pointer.moveTo(&label, QPoint(20, 50)));
+    QVERIFY(pointer.moveTo(&label, QPoint(60, 50)));
+    QVERIFY(pointer.moveTo(&label, QPoint(90, 40)));
+    QVERIFY(pointer.moveTo(&other, QPoint(50, 50)));
     QCOMPARE(log, (QStringList {"entered", "leaved"}));
 
     // With tracking on, the same hovering is reported move by move.
     label.setMouseTracking(true);
     log.clear();
-    QTest::mouseMove(&label, QPoint(20, 50));
-    QTest::mouseMove(&label, QPoint(60, 50));
-    QTest::mouseMove(&other, QPoint(50, 50));
+    QVERIFY(pointer.moveTo(&label, QPoint(20, 50)));
+    QVERIFY(pointer.moveTo(&label, QPoint(60, 50)));
+    QVERIFY(pointer.moveTo(&other, QPoint(50, 50)));
     QVERIFY2(log.count("moved") >= 2, qPrintable(log.join(',')));
     QCOMPARE(log.first(), QString("entered"));
     QCOMPARE(log.last(), QString("leaved"));
