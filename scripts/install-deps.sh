@@ -12,7 +12,6 @@ packages=(
     fonts-noto-cjk
 )
 deb_src=false
-wine32=false
 for flag in "$@"; do
     case "$flag" in
     --test)
@@ -32,8 +31,8 @@ for flag in "$@"; do
         packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
             binutils-mingw-w64-x86-64 nsis wine wine64 python3-pefile
             xvfb xauth xdotool openbox x11-utils imagemagick unzip)
-        # The NSIS installer and uninstaller are 32-bit programs.
-        wine32=true
+        # 64-bit Wine only: the installer is built for x86-64 as well. (Where wine32 is installed,
+        # the wine command prefers it, and a kernel without 32-bit support cannot run it.)
         ;;
     *)
         echo "unknown flag: $flag" >&2
@@ -61,14 +60,6 @@ Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 EOF
     apt_update
-fi
-
-if $wine32; then
-    if ! dpkg --print-foreign-architectures | grep -qx i386; then
-        "${sudo[@]}" dpkg --add-architecture i386
-        updated=false
-    fi
-    packages+=(wine32:i386)
 fi
 
 missing=()

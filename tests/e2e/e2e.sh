@@ -116,6 +116,18 @@ shown_chooser() {
     echo "$id"
 }
 
+# Puts the pointer at x y of a window and prints the preview once it shows. Under Wine, a warp of
+# the pointer onto a window that has just been shown now and then goes unreported; a second move,
+# one pixel there and back, brings it.
+hover() {
+    xdo mousemove --window "$1" "$2" "$3"
+    poll 3 visible_window_of_size 169x80 && return 0
+    $wine || return 1
+    xdo mousemove_relative 1 0
+    xdo mousemove_relative -- -1 0
+    poll 3 visible_window_of_size 169x80
+}
+
 # Moves a window and waits until its client area is there.
 move_window() {
     xdo windowmove "$1" "$2" "$3" || return 1
@@ -262,7 +274,7 @@ read -r cx cy _ _ <<<"$(geometry "$chooser")"
 expect_eq "chooser opens at the pointer" "$cx,$cy" "$px,$py"
 
 # --- The pointer over 游艇 (label 107, 7th cell of the top row) shows the preview -----------------
-xdo mousemove --window "$chooser" 332 33
+hover "$chooser" 332 33 >/dev/null
 xdo mousemove_relative 1 1
 preview=$(poll 5 visible_window_of_size 169x80) || fatal "no 169x80 preview while over a gift"
 pass "moving over a gift shows the 169x80 preview"
@@ -312,7 +324,7 @@ screenshot "$board" "$shots/before-escape.png" || fatal "no screenshot before Es
 xdo mousemove --window "$board" 48 373
 xdo click 3
 chooser=$(shown_chooser) || fatal "no chooser for the Escape check"
-xdo mousemove --window "$chooser" 382 83
+hover "$chooser" 382 83 >/dev/null
 xdo mousemove_relative 1 1
 poll 5 visible_window_of_size 169x80 >/dev/null || fatal "no preview before Escape"
 # The window manager gives the new chooser the focus; Escape goes to the focused window.
@@ -341,8 +353,7 @@ chooser=$(shown_chooser) \
 read -r bx by _ _ <<<"$(geometry "$board")"
 read -r cx cy _ _ <<<"$(geometry "$chooser")"
 expect_eq "chooser opens at the notes' pointer" "$cx,$cy" "$((bx + 20)),$((by + 176))"
-xdo mousemove --window "$board" 40 260
-poll 5 visible_window_of_size 169x80 >/dev/null || fatal "no preview over the gift above \"+1\""
+hover "$board" 40 260 >/dev/null || fatal "no preview over the gift above \"+1\""
 # Well inside the toolkit's double-click interval (400 ms without a desktop's setting).
 xdo click --repeat 2 --delay 80 1
 poll 5 not visible_window_of_size 512x262 >/dev/null || fail "chooser open after double click"
@@ -387,8 +398,7 @@ for round in $(seq 1 12); do
         fail "round $round: chooser at $cx,$cy, not at the pointer $px,$py"
     fi
     # One move onto a gift: the preview is placed once, from that move.
-    xdo mousemove --window "$chooser" $((32 + 50 * (round % 10))) $((33 + 50 * (round % 4)))
-    if ! preview=$(poll 5 visible_window_of_size 169x80); then
+    if ! preview=$(hover "$chooser" $((32 + 50 * (round % 10))) $((33 + 50 * (round % 4)))); then
         fail "round $round: no preview"
     else
         read -r _ gy <<<"$(pointer)"
@@ -409,8 +419,7 @@ done
 xdo mousemove --window "$board" 48 373
 xdo click 3
 chooser=$(shown_chooser) || fatal "no chooser before minimising"
-xdo mousemove --window "$chooser" 82 33
-poll 5 visible_window_of_size 169x80 >/dev/null || fatal "no preview before minimising"
+hover "$chooser" 82 33 >/dev/null || fatal "no preview before minimising"
 xdo windowminimize "$board"
 if poll 5 not visible_window_of_size 512x262 >/dev/null \
     && poll 5 not visible_window_of_size 169x80 >/dev/null; then
