@@ -112,19 +112,21 @@ visible_window_of_size() {
 shown_chooser() {
     local id
     id=$(poll 5 visible_window_of_size 512x262) || return 1
-    if $wine; then sleep 0.5; fi
+    if $wine; then sleep "${E2E_WINE_SETTLE:-0.5}"; fi
     echo "$id"
 }
 
-# Puts the pointer at x y of a window and prints the preview once it shows. Under Wine, a warp of
-# the pointer onto a window that has just been shown now and then goes unreported; a second move,
-# one pixel there and back, brings it.
+# Puts the pointer at x y of a window and prints the preview once it shows. Under Wine, pointer
+# moves onto a window that has just been shown now and then go unreported until the pointer has
+# left it and come back; that is done once, and said.
 hover() {
     xdo mousemove --window "$1" "$2" "$3"
     poll 3 visible_window_of_size 169x80 && return 0
     $wine || return 1
-    xdo mousemove_relative 1 0
-    xdo mousemove_relative -- -1 0
+    echo "NOTE: no preview at $2,$3 of window $1 under Wine; pointer out and back in" >&2
+    xdo mousemove 5 5
+    sleep 0.2
+    xdo mousemove --window "$1" "$2" "$3"
     poll 3 visible_window_of_size 169x80
 }
 
