@@ -11,6 +11,7 @@ class QPaintEvent;
 class QPoint;
 class QTimer;
 class Picture;
+class ScoreHistory;
 class Zoom;
 
 namespace Ui {
@@ -32,6 +33,7 @@ public:
     const QTimer *countdownTimer() const { return timer; }
     Picture *chooser() const { return picture; }
     Zoom *preview() const { return zoom; }
+    const ScoreHistory *scoreHistory() const { return history; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -96,6 +98,7 @@ private:
     Zoom *zoom = nullptr;
     int screenWidth = 0;
     int screenHeight = 0;
+    ScoreHistory *history = nullptr;
 };
 
 #endif // WIDGET_H
