@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <malloc.h>
+
 // Shared by the benchmark programs: memory figures from /proc, order statistics, and the
 // tab-separated rows that scripts/bench.sh turns into one table.
 namespace Bench {
@@ -32,6 +34,13 @@ inline long statusKb(const char *field)
     }
     std::fclose(status);
     return kb;
+}
+
+// Bytes handed out by malloc and not yet freed, mapped blocks included, in MB.
+inline double heapInUseMb()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
 
 // Nearest-rank quantile, q in [0, 1]; sorts a copy.

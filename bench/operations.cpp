@@ -46,13 +46,6 @@ public:
     int paints = 0;
 };
 
-// Bytes handed out by malloc and not yet freed, mapped blocks included.
-double heapInUseMb()
-{
-    const struct mallinfo2 info = mallinfo2();
-    return (info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
-}
-
 // A step that did not do what it should makes its figure meaningless: stop the run.
 void require(bool condition, const char *what, int cycle)
 {
@@ -127,12 +120,12 @@ int main(int argc, char *argv[])
                 operation->micros.clear();
             roundTrip.micros.clear();
             rssBeforeKb = Bench::statusKb("VmRSS");
-            heapBeforeMb = heapInUseMb();
+            heapBeforeMb = Bench::heapInUseMb();
         }
 
         if (cycle > 0 && cycle % std::max(1, cycles / 10) == 0) {
             rssTrail += Bench::format(" %.1f", Bench::statusKb("VmRSS") / 1024.0);
-            heapTrail += Bench::format(" %.2f", heapInUseMb());
+            heapTrail += Bench::format(" %.2f", Bench::heapInUseMb());
         }
 
         auto start = Clock::now();
@@ -191,7 +184,7 @@ int main(int argc, char *argv[])
                 "pick", cycle);
     }
     const long rssAfterKb = Bench::statusKb("VmRSS");
-    const double heapAfterMb = heapInUseMb();
+    const double heapAfterMb = Bench::heapInUseMb();
     // What RSS keeps once free heap pages go back to the system: growth that vanishes here is
     // fragmentation of freed memory, not memory still held.
     malloc_trim(0);

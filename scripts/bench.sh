@@ -19,7 +19,7 @@ cycles=${2:-100000}
 runs=${3:-15}
 bin=$build/bench
 for program in bench_startup bench_startup_empty bench_startup_scoreboard bench_operations \
-    bench_countdown; do
+    bench_countdown bench_paste_reset; do
     if [[ ! -x $bin/$program ]]; then
         echo "$bin/$program is missing: build the project with GIFTBOARD_BENCHMARKS=ON first" >&2
         exit 2
@@ -95,6 +95,8 @@ QT_QPA_PLATFORM=offscreen run 600 "$bin/bench_startup" offscreen "$runs" \
     "$bin/bench_startup_empty" "$bin/bench_startup_scoreboard"
 QT_QPA_PLATFORM=offscreen run 7200 "$bin/bench_operations" "$cycles"
 QT_QPA_PLATFORM=offscreen run 120 "$bin/bench_countdown"
+QT_QPA_PLATFORM=offscreen run 600 "$bin/bench_paste_reset" name
+QT_QPA_PLATFORM=offscreen run 600 "$bin/bench_paste_reset" notes
 
 # The table: one row per figure, then the notes.
 awk -F'\t' '

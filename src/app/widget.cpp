@@ -6,6 +6,7 @@
 #include "chooserplacement.h"
 #include "giftcatalogue.h"
 #include "picture.h"
+#include "scorehistory.h"
 #include "zoom.h"
 
 #include <QGroupBox>
@@ -67,6 +68,24 @@ QString giftToolTip(const QString &name)
                        "右击礼物名称或礼物图片均可更换礼物哦~</font>");
 }
 
+// What undo and redo take back: every value that a step may change, and the countdown field.
+QVector<ScoreHistory::Field> scoreFields(const Ui::Widget &ui)
+{
+    // clang-format off
+    return {
+        {ui.label_1, "text"}, {ui.label_2, "text"}, {ui.label_4, "text"},
+        {ui.lineEdit001, "text"}, {ui.lineEdit002, "text"},
+        {ui.lineEdit1, "text"}, {ui.lineEdit2, "text"},
+        {ui.plainTextEdit1, "plainText"}, {ui.plainTextEdit2, "plainText"},
+        {ui.label_lp, "pixmap"}, {ui.label_l, "text"}, {ui.label_l, "toolTip"},
+        {ui.plainTextEdit1, "toolTip"},
+        {ui.label_rp, "pixmap"}, {ui.label_r, "text"}, {ui.label_r, "toolTip"},
+        {ui.plainTextEdit2, "toolTip"},
+        {ui.lineEdit_C, "text"},
+    };
+    // clang-format on
+}
+
 } // namespace
 
 Widget::Widget(QWidget *parent)
@@ -98,7 +117,11 @@ Widget::Widget(QWidget *parent)
     setGift(QStringLiteral(":/图片/爱心火箭.png"), 18888);
     side = 1;
     setGift(QStringLiteral(":/图片/游艇.png"), 6999);
-    connect(picture, &Picture::wifi, this, &Widget::setGift);
+    // A pick is a step of the score history; the starting gifts are not.
+    connect(picture, &Picture::wifi, this, [this](const QString &path, int price) {
+        const ScoreHistory::Step step(*history);
+        setGift(path, price);
+    });
 
     zoom = new Zoom;
     connect(picture, &Picture::zShow, this, &Widget::showZoom);
@@ -110,6 +133,8 @@ Widget::Widget(QWidget *parent)
     // A visible clock: precise timing keeps the seconds even and the end on time.
     timer->setTimerType(Qt::PreciseTimer);
     connect(timer, &QTimer::timeout, this, &Widget::timer1);
+
+    history = new ScoreHistory(this, scoreFields(*ui));
 }
 
 Widget::~Widget()
@@ -228,6 +253,7 @@ void Widget::addRight(int amount)
 
 void Widget::addToCount(QLabel *count, qint64 amount)
 {
+    const ScoreHistory::Step step(*history);
     count->setText(QString::number(saturated(countOf(count) + amount)));
     updateDifference();
 }
@@ -243,22 +269,27 @@ void Widget::updateDifference()
 
 void Widget::on_pushButton19_3_clicked()
 {
+    const ScoreHistory::Step step(*history);
     ui->plainTextEdit1->clear();
     ui->plainTextEdit2->clear();
 }
 
 void Widget::on_pushButton19_4_clicked()
 {
+    const ScoreHistory::Step step(*history);
     ui->label_1->clear();
     ui->label_2->clear();
 }
 
 void Widget::on_pushButton19_2_clicked()
 {
+    const ScoreHistory::Step step(*history);
     on_pushButton19_3_clicked();
     on_pushButton19_4_clicked();
-    ui->lineEdit1->clear();
-    ui->lineEdit2->clear();
+    // Not clear(): that keeps the erased name in the field's own undo history, which never
+    // shrinks. The score history takes the reset back instead.
+    ui->lineEdit1->setText(QString());
+    ui->lineEdit2->setText(QString());
 }
 
 // Gifts: a right click on a side's gift name or notes opens the chooser for that side.

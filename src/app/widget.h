@@ -11,6 +11,7 @@ class QMouseEvent;
 class QPaintEvent;
 class QTimer;
 class Picture;
+class ScoreHistory;
 class Zoom;
 
 namespace Ui {
@@ -32,6 +33,7 @@ public:
     const QTimer *countdownTimer() const { return timer; }
     Picture *chooser() const { return picture; }
     Zoom *preview() const { return zoom; }
+    const ScoreHistory *scoreHistory() const { return history; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -98,6 +100,7 @@ private:
     QPoint chooserPosition;
     int screenWidth = 0;
     int screenHeight = 0;
+    ScoreHistory *history = nullptr;
 };
 
 #endif // WIDGET_H

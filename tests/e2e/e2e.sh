@@ -4,7 +4,8 @@
 # scoreboard's title and size, the gift chooser opened by a right click, the preview beside it
 # while the pointer is over a gift, a pick by left click, Escape, a double click on a gift that
 # lies over "+1", twelve reopenings of the chooser with the preview beside it each time,
-# minimising the scoreboard, and closing it through the window manager while the chooser is open.
+# minimising the scoreboard, Ctrl+Z / Ctrl+Y / Ctrl+Shift+Z over a click on "+1", and closing it
+# through the window manager while the chooser is open.
 #
 # A Windows executable (*.exe) runs under Wine, in a fresh prefix at 96 DPI, and the same checks
 # apply: it is how Windows users meet the program.
@@ -436,6 +437,53 @@ if visible_window_of_size 512x262 >/dev/null; then
 else
     pass "the chooser stays closed when the scoreboard comes back"
 fi
+
+# --- Ctrl+Z takes back a click on the left "+1"; Ctrl+Y and Ctrl+Shift+Z do it again -----------
+# pushButton11 ("+1") lies at (14, 248), 41x23, label_1 (the left count) at (17, 44), 118x31 and
+# label_4 (the difference) at (144, 60), 74x31, inside the scoreboard.
+left_count=(17 44 118 31)
+difference=(144 60 74 31)
+# Pixel signature of the left count and the difference as the scoreboard shows them now.
+counts_now() {
+    import -window "$board" -strip "$shots/counts.png" 2>/dev/null || return 1
+    echo "$(region_hash "$shots/counts.png" "${left_count[@]}")" \
+        "$(region_hash "$shots/counts.png" "${difference[@]}")"
+}
+counts_are() { [ "$(counts_now)" = "$1" ]; }
+counts_other_than() {
+    local now
+    now=$(counts_now) && [ "$now" != "$1" ] && echo "$now"
+}
+expect_counts() { # expect_counts <what> <signature>
+    if poll 5 counts_are "$2" >/dev/null; then
+        pass "$1"
+    else
+        fail "$1: the counts do not show what they should"
+    fi
+}
+
+xdo windowactivate --sync "$board" || fatal "cannot activate the scoreboard"
+xdo mousemove 5 5
+no_count=$(poll 5 counts_now) || fatal "no screenshot of the counts"
+xdo mousemove --window "$board" 34 259
+xdo click 1
+one=$(poll 5 counts_other_than "$no_count") || fatal "a click on the left +1 changed no count"
+pass "a click on the left +1 shows a count and a difference"
+xdo key --clearmodifiers ctrl+z
+expect_counts "Ctrl+Z over the click on +1 takes the count back" "$no_count"
+xdo key --clearmodifiers ctrl+y
+expect_counts "Ctrl+Y shows the count again" "$one"
+xdo key --clearmodifiers ctrl+z
+expect_counts "Ctrl+Z takes it back again" "$no_count"
+xdo key --clearmodifiers ctrl+shift+z
+expect_counts "Ctrl+Shift+Z shows the count again" "$one"
+# A name field the operator has not typed into passes the keys on to the window.
+xdo mousemove --window "$board" 76 15
+xdo click 1
+xdo key --clearmodifiers ctrl+z
+expect_counts "Ctrl+Z in an untouched name field takes the count back" "$no_count"
+xdo key --clearmodifiers ctrl+y
+expect_counts "Ctrl+Y in an untouched name field shows it again" "$one"
 
 # --- Near the bottom-right corner the chooser is held at (width - 690, height - 305) -------------
 move_window "$board" 1500 650 || fatal "cannot move the scoreboard to 1500,650"

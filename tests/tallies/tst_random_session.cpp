@@ -1,4 +1,5 @@
 #include "scoreboardtest.h"
+#include "scorehistory.h"
 
 #include <QGroupBox>
 #include <QRandomGenerator>
@@ -66,6 +67,85 @@ struct Model
         clearCounts();
         rename(0, QString());
         rename(1, QString());
+    }
+
+    // Undo and redo: a step keeps, of the fields it changed, the texts before and after.
+    enum Field { LeftCount, RightCount, Difference, LeftName, RightName };
+    struct Change
+    {
+        Field field;
+        QString before;
+        QString after;
+    };
+    QVector<QVector<Change>> history;
+    int done = 0;
+
+    QStringList fields() const
+    {
+        return {countText(0), countText(1), difference, sides[0].name, sides[1].name};
+    }
+
+    void set(Field field, const QString &text)
+    {
+        switch (field) {
+        case LeftCount:
+        case RightCount:
+            sides[field].counted = !text.isEmpty();
+            sides[field].count = text.toLongLong();
+            break;
+        case Difference:
+            difference = text;
+            break;
+        case LeftName:
+        case RightName:
+            rename(field - LeftName, text);
+            break;
+        }
+    }
+
+    // Records what the change did as one step, unless it did nothing. At most stepLimit steps
+    // and byteLimit bytes of their texts are kept, the newest.
+    template<typename Action> void step(Action change)
+    {
+        const QStringList before = fields();
+        change();
+        const QStringList after = fields();
+        QVector<Change> changes;
+        for (int f = 0; f < before.size(); ++f) {
+            if (before.at(f) != after.at(f))
+                changes.append({Field(f), before.at(f), after.at(f)});
+        }
+        if (changes.isEmpty())
+            return;
+        history.resize(done);
+        history.append(changes);
+        qint64 bytes = 0;
+        int kept = 0;
+        for (int i = history.size() - 1; i >= 0 && kept < ScoreHistory::stepLimit; --i) {
+            for (const Change &c : history.at(i))
+                bytes += 2 * qint64(c.before.size() + c.after.size());
+            if (bytes > ScoreHistory::byteLimit)
+                break;
+            ++kept;
+        }
+        history.remove(0, history.size() - kept);
+        done = history.size();
+    }
+
+    void undo()
+    {
+        if (done > 0) {
+            for (const Change &c : history.at(--done))
+                set(c.field, c.before);
+        }
+    }
+
+    void redo()
+    {
+        if (done < history.size()) {
+            for (const Change &c : history.at(done++))
+                set(c.field, c.after);
+        }
     }
 
     void startStop() { running = !running; }
@@ -201,8 +281,7 @@ void TestRandomSession::widgetsFollowTheModel()
     const int steps = 5000;
 
     Widget board;
-    board.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&board));
+    QVERIFY(activate(board));
     Model model;
 
     const char *const priceFields[] = {"lineEdit001", "lineEdit002"};
@@ -217,18 +296,29 @@ void TestRandomSession::widgetsFollowTheModel()
             random.bounded(100) == 0 ? pasted : pool.at(random.bounded(pool.size()));
         QString action;
         const int roll = random.bounded(100);
-        if (roll < 30) {
+        // The keys go to the focus, a button or the notes: text is entered without focusing.
+        if (roll < 5) {
+            action = QStringLiteral("undo");
+            pressKeys(undoKeys);
+            model.undo();
+        } else if (roll < 8) {
+            const bool shift = random.bounded(2);
+            action = shift ? QStringLiteral("redo Ctrl+Shift+Z") : QStringLiteral("redo Ctrl+Y");
+            pressKeys(shift ? redoShiftKeys : redoKeys);
+            model.redo();
+        } else if (roll < 30) {
             const int preset = random.bounded(9);
             const QByteArray name = "pushButton" + QByteArray::number((side + 1) * 10 + preset + 1);
             action = QString::fromLatin1(name);
             click(board, name);
-            model.add(side, QString::fromLatin1(presetAmounts[preset]).toInt());
+            model.step(
+                [&] { model.add(side, QString::fromLatin1(presetAmounts[preset]).toInt()); });
         } else if (roll < 45) {
             const int up = random.bounded(2);
             action = QString::fromLatin1(stepButtons[side][up]);
             click(board, stepButtons[side][up]);
             const qint64 price = Model::typedNumber(model.sides[side].price).toUInt();
-            model.add(side, up ? price : -price);
+            model.step([&] { model.add(side, up ? price : -price); });
         } else if (roll < 53) {
             action = QStringLiteral("price %1 <- %2").arg(side).arg(text.left(20));
             QLineEdit *target = field(board, priceFields[side]);
@@ -259,11 +349,11 @@ void TestRandomSession::widgetsFollowTheModel()
         } else if (roll < 98) {
             action = QStringLiteral("清空计数");
             click(board, "pushButton19_4");
-            model.clearCounts();
+            model.step([&] { model.clearCounts(); });
         } else {
             action = QStringLiteral("全部清空");
             click(board, "pushButton19_2");
-            model.clearAll();
+            model.step([&] { model.clearAll(); });
         }
 
         const QString wrong = mismatch(board, model);
