@@ -72,21 +72,9 @@ inline void typeText(QWidget *target, const QString &text)
     }
 }
 
-// Replaces a field's whole text; long texts are pasted, as nobody types them.
-inline void enter(QLineEdit *target, const QString &text)
-{
-    QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(target, Qt::Key_Backspace);
-    if (text.size() > 64) {
-        QApplication::clipboard()->setText(text);
-        QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
-    } else {
-        typeText(target, text);
-    }
-}
-
-// Replaces the notes' whole text the same way.
-inline void enter(QPlainTextEdit *target, const QString &text)
+// Replaces a name, price or seconds field's or the notes' whole text; long texts are pasted, as
+// nobody types them.
+template<typename Field> inline void enter(Field *target, const QString &text)
 {
     QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(target, Qt::Key_Backspace);
