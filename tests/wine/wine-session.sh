@@ -39,12 +39,18 @@ wine_session_start() {
     trap 'wine_session_stop' EXIT
     WINE_SESSION_PREFIX=$XVFB_SESSION_DIR/wineprefix
     export WINEPREFIX=$WINE_SESSION_PREFIX
-    # The first start of a prefix fills it; bounded, like every wait here.
-    if ! timeout 120 wineboot -i >"$XVFB_SESSION_DIR/wineboot.log" 2>&1; then
-        wine_session_log "wineboot failed:"
+    # The first start of a prefix fills it; bounded, like every wait here. Wine now and then fails
+    # to lay out its address space at start ("failed to map the shared user data"), which says
+    # nothing about the program under test: a second try starts afresh.
+    local try
+    for try in 1 2; do
+        timeout 120 wineboot -i >"$XVFB_SESSION_DIR/wineboot.log" 2>&1 && break
+        wine_session_log "wineboot failed (try $try):"
         cat "$XVFB_SESSION_DIR/wineboot.log" >&2
-        return 1
-    fi
+        [ "$try" = 2 ] && return 1
+        timeout 20 wineserver -k >/dev/null 2>&1
+        rm -rf "$WINE_SESSION_PREFIX"
+    done
     if [ "$dpi" != 96 ]; then
         timeout 60 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
             /d "$dpi" /f >/dev/null 2>&1 || {
