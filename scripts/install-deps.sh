@@ -16,7 +16,9 @@ for flag in "$@"; do
     case "$flag" in
     --test)
         packages+=(
-            xvfb xauth xdotool openbox x11-utils imagemagick
+            xvfb xauth xdotool openbox x11-utils imagemagick wmctrl
+            # A private X server with two screens: Xvnc, and xrdb to set its DPI.
+            tigervnc-standalone-server x11-xserver-utils
             binutils-mingw-w64-x86-64
             desktop-file-utils appstream dpkg-dev file
             clang-tidy
@@ -30,7 +32,7 @@ for flag in "$@"; do
     --windows)
         packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
             binutils-mingw-w64-x86-64 nsis wine wine64 python3-pefile
-            xvfb xauth xdotool openbox x11-utils imagemagick unzip)
+            xvfb xauth xdotool openbox x11-utils imagemagick wmctrl unzip)
         # 64-bit Wine only: the installer is built for x86-64 as well. (Where wine32 is installed,
         # the wine command prefers it, and a kernel without 32-bit support cannot run it.)
         ;;

@@ -11,9 +11,16 @@
 # XVFB_SESSION_SCREEN overrides the screen (default 1920x1080x24), XVFB_SESSION_DPI its resolution
 # (default 96, a desktop at 100 %; Xvfb's own default of 100 would make Qt scale by 1.04). Every
 # wait is bounded, so a broken server or window manager fails the caller instead of hanging it.
+#
+# XVFB_SESSION_SECOND_SCREEN=<width>x<height> adds a second screen of that size right of the first
+# (Qt names them VNC-0 and VNC-1). Xvfb has a single RandR output, which Qt reads as a single
+# screen, so such a session runs TigerVNC's Xvnc instead, on no network port, and splits its
+# framebuffer into two outputs (scripts/screen-layout.py). QT_SCREEN_SCALE_FACTORS then gives the
+# screens scales of their own, for example "VNC-0=1;VNC-1=1.5".
 
 XVFB_SESSION_SCREEN=${XVFB_SESSION_SCREEN:-1920x1080x24}
 XVFB_SESSION_DPI=${XVFB_SESSION_DPI:-96}
+XVFB_SESSION_SECOND_SCREEN=${XVFB_SESSION_SECOND_SCREEN:-}
 XVFB_SESSION_DIR=
 XVFB_SESSION_XVFB_PID=
 XVFB_SESSION_WM_PID=
@@ -90,8 +97,9 @@ xvfb_session_require_tools() {
 }
 
 xvfb_session_start() {
-    local tool
-    for tool in Xvfb openbox xdpyinfo xprop; do
+    local tool server=Xvfb
+    [ -z "$XVFB_SESSION_SECOND_SCREEN" ] || server=Xvnc
+    for tool in "$server" openbox xdpyinfo xprop; do
         command -v "$tool" >/dev/null || { xvfb_session_log "missing tool: $tool"; return 1; }
     done
     XVFB_SESSION_DIR=$(mktemp -d "${TMPDIR:-/tmp}/xvfb-session.XXXXXX") || return 1
@@ -102,11 +110,20 @@ xvfb_session_start() {
     # -displayfd lets the server pick a free display number and report it once it accepts clients.
     # -noreset: by default the server resets when its last client leaves, and a client that
     # connects during the reset (openbox right after the readiness check) is turned away.
-    Xvfb -displayfd 3 -screen 0 "$XVFB_SESSION_SCREEN" -dpi "$XVFB_SESSION_DPI" \
-        -nolisten tcp -noreset 3>"$XVFB_SESSION_DIR/display" >"$XVFB_SESSION_DIR/xvfb.log" 2>&1 &
+    local first=${XVFB_SESSION_SCREEN%x*}
+    if [ "$server" = Xvfb ]; then
+        Xvfb -displayfd 3 -screen 0 "$XVFB_SESSION_SCREEN" -dpi "$XVFB_SESSION_DPI" \
+            -nolisten tcp -noreset 3>"$XVFB_SESSION_DIR/display" >"$XVFB_SESSION_DIR/xvfb.log" 2>&1 &
+    else
+        # The RFB protocol only on a Unix socket of the session's own, for screen-layout.py.
+        Xvnc -displayfd 3 -geometry "$first" -depth "${XVFB_SESSION_SCREEN##*x}" \
+            -dpi "$XVFB_SESSION_DPI" -nolisten tcp -noreset -SecurityTypes None -rfbport -1 \
+            -rfbunixpath "$XVFB_SESSION_DIR/rfb" -rfbunixmode 0600 -AcceptSetDesktopSize=1 \
+            3>"$XVFB_SESSION_DIR/display" >"$XVFB_SESSION_DIR/xvfb.log" 2>&1 &
+    fi
     XVFB_SESSION_XVFB_PID=$!
     if ! xvfb_session_wait 15 grep -q '^[0-9]' "$XVFB_SESSION_DIR/display"; then
-        xvfb_session_log "Xvfb did not start:"
+        xvfb_session_log "$server did not start:"
         cat "$XVFB_SESSION_DIR/xvfb.log" >&2
         return 1
     fi
@@ -115,6 +132,18 @@ xvfb_session_start() {
     if ! xvfb_session_wait 10 xdpyinfo; then
         xvfb_session_log "display $DISPLAY does not answer"
         return 1
+    fi
+    if [ "$server" = Xvnc ]; then
+        local width=${first%x*} layout
+        layout=$(dirname "${BASH_SOURCE[0]}")/screen-layout.py
+        if ! python3 "$layout" "$XVFB_SESSION_DIR/rfb" "$first+0+0" \
+            "$XVFB_SESSION_SECOND_SCREEN+$width+0" >"$XVFB_SESSION_DIR/layout.log" 2>&1; then
+            xvfb_session_log "the second screen could not be made:"
+            cat "$XVFB_SESSION_DIR/layout.log" >&2
+            return 1
+        fi
+        # Qt reads the logical DPI from Xft.dpi before the screen's size; Xvnc's outputs have none.
+        echo "Xft.dpi: $XVFB_SESSION_DPI" | xrdb -merge
     fi
 
     # Qt wants a private runtime directory; root has none in a bare container.

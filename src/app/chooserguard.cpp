@@ -7,21 +7,29 @@
 #include <QMouseEvent>
 #include <QWidget>
 
-ChooserGuard::ChooserGuard(QWidget *board, Picture *chooser, QWidget *preview)
-    : QObject(board)
+ChooserGuard::ChooserGuard(QWidget *board, Picture *chooser)
+    : QObject(chooser)
     , board(board)
-    , chooser(chooser)
-    , preview(preview)
 {
-    connect(chooser, &Picture::wifi, this, [this] { picked = true; });
-    // The second click goes to whichever widget lies under the pointer, so the whole application
-    // is watched rather than each of the scoreboard's widgets.
-    QCoreApplication::instance()->installEventFilter(this);
+    connect(chooser, &Picture::wifi, this, [this] { watch(true); });
 }
 
 ChooserGuard::~ChooserGuard()
 {
-    if (QCoreApplication *application = QCoreApplication::instance())
+    watch(false);
+}
+
+void ChooserGuard::watch(bool on)
+{
+    if (on == watching)
+        return;
+    watching = on;
+    swallowRelease = false;
+    // The second click goes to whichever widget lies under the pointer, so the whole application
+    // is watched rather than each of the scoreboard's widgets.
+    if (on)
+        QCoreApplication::instance()->installEventFilter(this);
+    else if (QCoreApplication *application = QCoreApplication::instance())
         application->removeEventFilter(this);
 }
 
@@ -40,31 +48,22 @@ bool ChooserGuard::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonPress:
         // The toolkit hands a widget the press that makes a double click as the double click
         // itself, so a press seen here starts a click of its own.
-        picked = false;
-        swallowRelease = false;
+        watch(false);
         break;
     case QEvent::MouseButtonDblClick:
         // Qt tells a double click by the system's interval and distance, across windows: this is
         // the second click of the one that picked a gift.
-        if (picked && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton &&
-            onBoard(watched)) {
-            picked = false;
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && onBoard(watched)) {
             swallowRelease = true;
             return true;
         }
-        picked = false;
+        watch(false);
         break;
     case QEvent::MouseButtonRelease:
         if (swallowRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton &&
             onBoard(watched)) {
-            swallowRelease = false;
+            watch(false);
             return true;
-        }
-        break;
-    case QEvent::WindowStateChange:
-        if (watched == board && board->isMinimized()) {
-            chooser->close();
-            preview->close();
         }
         break;
     default:

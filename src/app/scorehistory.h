@@ -2,52 +2,45 @@
 #define SCOREHISTORY_H
 
 #include <QObject>
-#include <QVariant>
-#include <QVector>
+
+#include <deque>
+#include <memory>
 
 class QAction;
 class QEvent;
-class QUndoStack;
 class QWidget;
+class ScoreCommand;
 
-// Undo and redo of the scoreboard's steps (button clicks, resets, gift picks) with Ctrl+Z,
-// Ctrl+Y and Ctrl+Shift+Z anywhere in the window. A step keeps the values before and after of
-// only the fields it changed, so undoing it leaves alone whatever was typed since. Bounded in
-// steps and in the bytes of the values kept; the oldest steps go first.
+// Undo and redo of the operator's actions on the score (button clicks, resets, gift picks) with
+// Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z anywhere in the window. Each action is one command that holds
+// only what it changes, so undoing it leaves alone whatever was typed since. Bounded in steps and
+// in the bytes of the texts the commands keep; the oldest steps go first.
+//
+// The history keeps its commands itself rather than in a QUndoStack: a QUndoStack drops its
+// oldest commands only for its count limit and has no way to drop them for their size.
 class ScoreHistory : public QObject
 {
     Q_OBJECT
 
 public:
-    // One value of the score: a property of a widget ("text", "plainText", "pixmap", "toolTip").
-    struct Field
-    {
-        QWidget *widget;
-        const char *property;
-    };
-
-    // Everything the window changes while a Step lives is one step of the history. Steps
-    // opened inside another step are part of it.
-    class Step
-    {
-    public:
-        explicit Step(ScoreHistory &history);
-        ~Step();
-        Step(const Step &) = delete;
-        Step &operator=(const Step &) = delete;
-
-    private:
-        ScoreHistory &history;
-    };
-
     static constexpr int stepLimit = 200;
     static constexpr qint64 byteLimit = qint64(4) * 1024 * 1024;
 
-    // Takes the keys of the window and watches the given fields of it.
-    ScoreHistory(QWidget *window, QVector<Field> fields);
+    // Takes the undo and redo keys of the window.
+    explicit ScoreHistory(QWidget *window);
+    ~ScoreHistory() override;
 
-    const QUndoStack &stack() const { return *undoStack; }
-    // Text and pictures held for undo and redo, in bytes.
+    // Makes the command's change and keeps it as the newest step, in place of whatever there
+    // was to redo. A command that changes nothing is dropped.
+    void push(ScoreCommand *command);
+    void undo();
+    void redo();
+
+    // Steps kept, undone ones included.
+    int steps() const { return int(commands.size()); }
+    // Steps that undo can take back.
+    int undoableSteps() const { return int(done); }
+    // Text held for undo and redo, in bytes.
     qint64 keptBytes() const { return bytes; }
 
 protected:
@@ -57,17 +50,16 @@ private:
     static bool fieldCanUndo(const QObject *field);
     static bool fieldCanRedo(const QObject *field);
 
-    void begin();
-    void end();
-    void keepWithinByteLimit();
+    void dropNewest();
+    void dropOldest();
+    void updateActions();
 
-    QVector<Field> fields;
-    QVector<QVariant> before;
-    int depth = 0;
+    // Oldest first; the first `done` can be undone, the rest redone.
+    std::deque<std::unique_ptr<ScoreCommand>> commands;
+    std::size_t done = 0;
     qint64 bytes = 0;
-    QUndoStack *undoStack;
-    QAction *undoAction = nullptr;
-    QAction *redoAction = nullptr;
+    QAction *undoAction;
+    QAction *redoAction;
 };
 
 #endif // SCOREHISTORY_H

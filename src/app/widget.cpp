@@ -6,7 +6,9 @@
 #include "chooserplacement.h"
 #include "giftcatalogue.h"
 #include "picture.h"
+#include "scorecommands.h"
 #include "scorehistory.h"
+#include "sidegift.h"
 #include "zoom.h"
 
 #include <QGroupBox>
@@ -61,31 +63,6 @@ void showHostName(const QString &name, QGroupBox *members, QGroupBox *buttons)
     buttons->setTitle(literalTitle(name));
 }
 
-QString giftToolTip(const QString &name)
-{
-    return QStringLiteral("<font color='red'>礼物图片：") + name +
-        QStringLiteral("</font></p><font color='blue'>==================</p>"
-                       "右击礼物名称或礼物图片均可更换礼物哦~</font>");
-}
-
-// What undo and redo take back: every value that a step may change, and the countdown field.
-QVector<ScoreHistory::Field> scoreFields(const Ui::Widget &ui)
-{
-    // clang-format off
-    return {
-        {ui.label_1, "text"}, {ui.label_2, "text"}, {ui.label_4, "text"},
-        {ui.lineEdit001, "text"}, {ui.lineEdit002, "text"},
-        {ui.lineEdit1, "text"}, {ui.lineEdit2, "text"},
-        {ui.plainTextEdit1, "plainText"}, {ui.plainTextEdit2, "plainText"},
-        {ui.label_lp, "pixmap"}, {ui.label_l, "text"}, {ui.label_l, "toolTip"},
-        {ui.plainTextEdit1, "toolTip"},
-        {ui.label_rp, "pixmap"}, {ui.label_r, "text"}, {ui.label_r, "toolTip"},
-        {ui.plainTextEdit2, "toolTip"},
-        {ui.lineEdit_C, "text"},
-    };
-    // clang-format on
-}
-
 } // namespace
 
 Widget::Widget(QWidget *parent)
@@ -117,32 +94,56 @@ Widget::Widget(QWidget *parent)
     setGift(QStringLiteral(":/图片/爱心火箭.png"), 18888);
     side = 1;
     setGift(QStringLiteral(":/图片/游艇.png"), 6999);
-    // A pick is a step of the score history; the starting gifts are not.
-    connect(picture, &Picture::wifi, this, [this](const QString &path, int price) {
-        const ScoreHistory::Step step(*history);
-        setGift(path, price);
-    });
+    connect(picture, &Picture::wifi, this, &Widget::setGift);
 
     zoom = new Zoom;
     connect(picture, &Picture::zShow, this, &Widget::showZoom);
     connect(picture, &Picture::picName, zoom, &Zoom::showGift);
     connect(picture, &Picture::zClose, zoom, &Zoom::close);
-    new ChooserGuard(this, picture, zoom);
+    // Owned by the chooser, so that it goes with the chooser.
+    new ChooserGuard(this, picture);
 
     timer = new QTimer;
     // A visible clock: precise timing keeps the seconds even and the end on time.
     timer->setTimerType(Qt::PreciseTimer);
     connect(timer, &QTimer::timeout, this, &Widget::timer1);
 
-    history = new ScoreHistory(this, scoreFields(*ui));
+    history = new ScoreHistory(this);
 }
 
 Widget::~Widget()
 {
-    delete timer;
-    delete zoom;
+    // The chooser first: its guard watches the scoreboard's widgets.
     delete picture;
+    delete zoom;
+    delete timer;
     delete ui;
+}
+
+SideGift Widget::sideGift(int ofSide) const
+{
+    if (ofSide == 0)
+        return {ui->label_lp, ui->label_l, ui->lineEdit001, ui->plainTextEdit1};
+    return {ui->label_rp, ui->label_r, ui->lineEdit002, ui->plainTextEdit2};
+}
+
+void Widget::changeEvent(QEvent *event)
+{
+    // The chooser and the preview would float on alone over a minimised scoreboard.
+    if (event->type() == QEvent::WindowStateChange && isMinimized())
+        picture->close();
+    QWidget::changeEvent(event);
+}
+
+bool Widget::event(QEvent *event)
+{
+    // The window is shown, or has moved to another screen, perhaps of another scale. (Before the
+    // window first shows, it has the scale of the largest screen.)
+    if (event->type() == QEvent::ScreenChangeInternal || event->type() == QEvent::Show) {
+        sideGift(0).followScreen();
+        sideGift(1).followScreen();
+    }
+    return QWidget::event(event);
 }
 
 void Widget::paintEvent(QPaintEvent *)
@@ -251,45 +252,35 @@ void Widget::addRight(int amount)
     addToCount(ui->label_2, amount);
 }
 
+// A click is one step of the score's history: the side's count and the difference it shows.
 void Widget::addToCount(QLabel *count, qint64 amount)
 {
-    const ScoreHistory::Step step(*history);
-    count->setText(QString::number(saturated(countOf(count) + amount)));
-    updateDifference();
-}
-
-void Widget::updateDifference()
-{
+    const QLabel *other = count == ui->label_1 ? ui->label_2 : ui->label_1;
+    const int sum = saturated(countOf(count) + amount);
+    auto *click = new TextsCommand;
+    click->change(count, QString::number(sum));
     // In 64 bits the difference of two 32-bit counts is always exact.
-    const qint64 difference = qint64(countOf(ui->label_1)) - countOf(ui->label_2);
-    ui->label_4->setText(QString::number(qAbs(difference)));
+    click->change(ui->label_4, QString::number(qAbs(qint64(sum) - countOf(other))));
+    history->push(click);
 }
 
-// Resets leave the gifts, the prices, the difference and a running countdown alone.
+// Resets leave the gifts, the prices, the difference and a running countdown alone. Each is one
+// step of the history, which keeps what it erased.
 
 void Widget::on_pushButton19_3_clicked()
 {
-    const ScoreHistory::Step step(*history);
-    ui->plainTextEdit1->clear();
-    ui->plainTextEdit2->clear();
+    history->push(TextsCommand::erasing({ui->plainTextEdit1, ui->plainTextEdit2}));
 }
 
 void Widget::on_pushButton19_4_clicked()
 {
-    const ScoreHistory::Step step(*history);
-    ui->label_1->clear();
-    ui->label_2->clear();
+    history->push(TextsCommand::erasing({ui->label_1, ui->label_2}));
 }
 
 void Widget::on_pushButton19_2_clicked()
 {
-    const ScoreHistory::Step step(*history);
-    on_pushButton19_3_clicked();
-    on_pushButton19_4_clicked();
-    // Not clear(): that keeps the erased name in the field's own undo history, which never
-    // shrinks. The score history takes the reset back instead.
-    ui->lineEdit1->setText(QString());
-    ui->lineEdit2->setText(QString());
+    history->push(TextsCommand::erasing({ui->plainTextEdit1, ui->plainTextEdit2, ui->label_1,
+                                         ui->label_2, ui->lineEdit1, ui->lineEdit2}));
 }
 
 // Gifts: a right click on a side's gift name or notes opens the chooser for that side.
@@ -335,23 +326,13 @@ void Widget::on_plainTextEdit2_mouseRightReleased(QMouseEvent *e)
 
 void Widget::setGift(const QString &path, int price)
 {
-    // Both picture labels have the same size. The picture gets the device pixels behind the
-    // label, so that it stays sharp on a scaled desktop.
-    const qreal ratio = ui->label_lp->devicePixelRatioF();
-    QPixmap scaled = QPixmap(path).scaled(ui->label_lp->size() * ratio, Qt::IgnoreAspectRatio,
-                                          Qt::FastTransformation);
-    scaled.setDevicePixelRatio(ratio);
-    const QString name = giftNameFromPath(path);
-    QLabel *pictureLabel = side == 0 ? ui->label_lp : ui->label_rp;
-    QLabel *nameLabel = side == 0 ? ui->label_l : ui->label_r;
-    QLineEdit *priceField = side == 0 ? ui->lineEdit001 : ui->lineEdit002;
-    QPlainTextEdit *notes = side == 0 ? ui->plainTextEdit1 : ui->plainTextEdit2;
-
-    pictureLabel->setPixmap(scaled);
-    nameLabel->setText(name);
-    priceField->setText(QString::number(price));
-    nameLabel->setToolTip(giftToolTip(nameLabel->text()));
-    notes->setToolTip(nameLabel->toolTip());
+    // A pick is a step of the score's history. The starting gifts come before the history
+    // exists: they are no step.
+    const QString priceText = QString::number(price);
+    if (history)
+        history->push(new PickCommand(sideGift(side), path, priceText));
+    else
+        sideGift(side).show(path, priceText);
 }
 
 void Widget::showZoom(QMouseEvent *e)

@@ -12,6 +12,7 @@ class QPaintEvent;
 class QTimer;
 class Picture;
 class ScoreHistory;
+struct SideGift;
 class Zoom;
 
 namespace Ui {
@@ -36,8 +37,10 @@ public:
     const ScoreHistory *scoreHistory() const { return history; }
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private slots:
     void timer1();
@@ -86,8 +89,8 @@ private:
     void addLeft(int amount);
     void addRight(int amount);
     void addToCount(QLabel *count, qint64 amount);
-    void updateDifference();
     void setGift(const QString &path, int price);
+    SideGift sideGift(int ofSide) const;
     void showChooser(int chosenSide, QMouseEvent *e);
     void showZoom(QMouseEvent *e);
 

@@ -1,5 +1,9 @@
 #include "giftcatalogue.h"
 
+#include <QImage>
+#include <QPixmap>
+#include <QSize>
+
 namespace {
 
 struct CatalogueEntry
@@ -66,6 +70,21 @@ constexpr CatalogueEntry catalogue[giftCount] = {
 QString giftNameFromPath(const QString &path)
 {
     return path.mid(5, path.length() - 9);
+}
+
+QString giftPathFromName(const QString &name)
+{
+    return QStringLiteral(":/图片/") + name + QStringLiteral(".png");
+}
+
+QPixmap giftPicture(const QString &path, const QSize &size, qreal ratio)
+{
+    // Decoded as an image rather than a pixmap: only the scaled copy is kept, not the full-size
+    // picture that a pixmap load would leave in the global pixmap cache for the whole run.
+    QPixmap picture = QPixmap::fromImage(
+        QImage(path).scaled(size * ratio, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    picture.setDevicePixelRatio(ratio);
+    return picture;
 }
 
 void fillGiftCatalogue(GiftCatalogue &gifts)

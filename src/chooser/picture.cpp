@@ -3,7 +3,7 @@
 
 #include "buildconfig.h"
 
-#include <QImage>
+#include <QCloseEvent>
 #include <QKeySequence>
 #include <QPixmap>
 #include <QShortcut>
@@ -29,9 +29,9 @@ Picture::Picture(QWidget *parent)
     setWindowTitle(QStringLiteral("青禾陌陌主播计数器 BY 青禾流光 QQ") +
                    QLatin1String(makerContactNumber));
     setFixedSize(512, 262);
-    // Escape leaves the chooser without a pick; the preview goes with it.
+    // Escape leaves the chooser without a pick.
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
-            &Picture::dismiss);
+            &QWidget::close);
 }
 
 Picture::~Picture()
@@ -42,21 +42,34 @@ Picture::~Picture()
 void Picture::initGifts()
 {
     fillGiftCatalogue(gifts);
-    // Decoded as an image rather than a pixmap: only the 50 x 50 copy is kept, not the full-size
-    // picture that a pixmap load would leave in the global pixmap cache for the whole run.
-    // The copy has the device pixels of a 50 x 50 cell, so that it stays sharp on a scaled desktop.
-    const qreal ratio = devicePixelRatioF();
-    const QSize cell = QSize(50, 50) * ratio;
-    QImage picture;
-    for (int k = 0; k < giftCount; ++k) {
-        picture.load(gifts[k].path);
-        QPixmap scaled =
-            QPixmap::fromImage(picture.scaled(cell, Qt::IgnoreAspectRatio, Qt::FastTransformation));
-        scaled.setDevicePixelRatio(ratio);
-        (ui->*giftLabels[k])->setPixmap(scaled);
-    }
+    showGiftPictures();
     for (int k = 0; k < giftCount; ++k)
         (ui->*giftLabels[k])->setToolTip(gifts[k].name);
+}
+
+void Picture::showGiftPictures()
+{
+    pictureRatio = devicePixelRatioF();
+    for (int k = 0; k < giftCount; ++k)
+        (ui->*giftLabels[k])->setPixmap(giftPicture(gifts[k].path, QSize(50, 50), pictureRatio));
+}
+
+bool Picture::event(QEvent *event)
+{
+    // The chooser shows, or has moved to another screen, perhaps of another scale. (Before it
+    // first shows, it has the scale of the largest screen.)
+    if ((event->type() == QEvent::ScreenChangeInternal || event->type() == QEvent::Show) &&
+        !qFuzzyCompare(devicePixelRatioF(), pictureRatio))
+        showGiftPictures();
+    return QWidget::event(event);
+}
+
+void Picture::closeEvent(QCloseEvent *event)
+{
+    // However the chooser is closed, by a pick, Escape or the window manager, the preview goes
+    // with it.
+    emit zClose();
+    QWidget::closeEvent(event);
 }
 
 void Picture::enableMouseTracking()
@@ -74,13 +87,6 @@ void Picture::pickGift(int index)
     if (!isVisible())
         return;
     emit wifi(gifts[index].path, gifts[index].price);
-    emit zClose();
-    close();
-}
-
-void Picture::dismiss()
-{
-    emit zClose();
     close();
 }
 

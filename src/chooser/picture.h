@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+class QCloseEvent;
 class QEvent;
 class QMouseEvent;
 
@@ -40,7 +41,7 @@ signals:
     void wifi(const QString &path, int price); // a gift was picked
     void picName(const QString &name, int price); // the pointer entered a gift or the contact label
     void zShow(QMouseEvent *e); // the pointer moved over a gift
-    void zClose(); // a gift was picked, after wifi, or the chooser was dismissed
+    void zClose(); // the chooser closes: after wifi for a pick, or without a pick
 
 public slots:
     // One slot per label and event, so that the form connects them by name.
@@ -49,15 +50,21 @@ public slots:
     PICTURE_GIFT_LABELS(PICTURE_ENTER_SLOT)
     void on_labelEx_QQ_entered(QEvent *e);
 
+protected:
+    bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void initGifts();
+    void showGiftPictures();
     void enableMouseTracking();
     void pickGift(int index);
-    void dismiss();
     void hoverGift(int index);
 
     GiftCatalogue gifts;
     Ui::Picture *ui;
+    // The device pixel ratio the gift pictures were made for.
+    qreal pictureRatio = 1;
 };
 
 #undef PICTURE_CLICK_SLOT

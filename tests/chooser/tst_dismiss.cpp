@@ -1,8 +1,11 @@
 // The ways the chooser goes away without a stray change to the scoreboard: a double click on a
-// gift, Escape, and minimising the scoreboard.
+// gift, Escape, the window manager's close, minimising the scoreboard, and the scoreboard's end.
 
+#include "chooserguard.h"
 #include "choosertest.h"
 
+#include <QCloseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
@@ -73,10 +76,13 @@ private slots:
     void secondClickAfterPick_data();
     void secondClickAfterPick();
     void doubleClickOnBoardAfterPickCounts();
-    void escape_data();
-    void escape();
+    void guardWatchesFromPickToNextPress();
+    void closedWithoutPick_data();
+    void closedWithoutPick();
     void windowState_data();
     void windowState();
+    void boardDestroyedWithChooserOpen_data();
+    void boardDestroyedWithChooserOpen();
 
 private:
     QPushButton *button(const char *name) const
@@ -177,6 +183,7 @@ void tst_Dismiss::secondClickAfterPick()
     // The next click on the button is the operator's own.
     clickAt(board->windowHandle(), over);
     QCOMPARE(clicked.count(), clicks + 1);
+    QVERIFY(!chooser->findChild<ChooserGuard *>()->isWatching());
 }
 
 // A double click of the operator's own on a button counts twice, also right after a pick.
@@ -193,18 +200,43 @@ void tst_Dismiss::doubleClickOnBoardAfterPickCounts()
     QCOMPARE(board->findChild<QLabel *>("label_1")->text(), QStringLiteral("2"));
 }
 
-void tst_Dismiss::escape_data()
+// The guard looks at the application's input only between a pick and the next press.
+void tst_Dismiss::guardWatchesFromPickToNextPress()
 {
-    QTest::addColumn<bool>("hovered");
+    Picture *chooser = board->chooser();
+    const auto *guard = chooser->findChild<ChooserGuard *>();
+    QVERIFY(guard);
+    QVERIFY(!guard->isWatching());
 
-    QTest::newRow("with the preview") << true;
-    QTest::newRow("before any hover") << false;
+    rightClick(eventTarget(*board, "label_l"), QPoint(40, 50));
+    moveOver(giftLabel(chooser, 103), QPoint(200, 80));
+    QVERIFY(!guard->isWatching());
+    QTest::mouseClick(giftLabel(chooser, 103), Qt::LeftButton);
+    QVERIFY(guard->isWatching());
+
+    QTest::mousePress(button("pushButton11"), Qt::LeftButton);
+    QVERIFY(!guard->isWatching());
+    QTest::mouseRelease(button("pushButton11"), Qt::LeftButton);
+    QCOMPARE(board->findChild<QLabel *>("label_1")->text(), QStringLiteral("1"));
+    QVERIFY(!guard->isWatching());
 }
 
-// Escape closes the chooser and the preview and changes nothing; the next right click opens
-// the chooser again as usual.
-void tst_Dismiss::escape()
+void tst_Dismiss::closedWithoutPick_data()
 {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("hovered");
+
+    QTest::newRow("Escape, with the preview") << "Escape" << true;
+    QTest::newRow("Escape, before any hover") << "Escape" << false;
+    QTest::newRow("window manager, with the preview") << "window manager" << true;
+    QTest::newRow("window manager, before any hover") << "window manager" << false;
+}
+
+// Escape, or the window manager's close (Alt+F4, a close button), closes the chooser and the
+// preview and changes nothing; the next right click opens the chooser again as usual.
+void tst_Dismiss::closedWithoutPick()
+{
+    QFETCH(QString, how);
     QFETCH(bool, hovered);
 
     Picture *chooser = board->chooser();
@@ -222,7 +254,13 @@ void tst_Dismiss::escape()
     QVERIFY(QTest::qWaitForWindowActive(chooser));
 
     QSignalSpy picks(chooser, &Picture::wifi);
-    QTest::keyClick(chooser, Qt::Key_Escape);
+    if (how == "Escape") {
+        QTest::keyClick(chooser, Qt::Key_Escape);
+    } else {
+        // What the platform sends when the window manager asks the window to close.
+        QCloseEvent close;
+        QApplication::sendEvent(chooser->windowHandle(), &close);
+    }
     QVERIFY(!chooser->isVisible());
     QVERIFY(!preview->isVisible());
     QCOMPARE(picks.count(), 0);
@@ -270,6 +308,44 @@ void tst_Dismiss::windowState()
     QCOMPARE(preview->isVisible(), !closes);
     QCOMPARE(picks.count(), 0);
     QCOMPARE(boardState(*board), before);
+}
+
+void tst_Dismiss::boardDestroyedWithChooserOpen_data()
+{
+    QTest::addColumn<bool>("picked");
+
+    QTest::newRow("chooser and preview open") << false;
+    QTest::newRow("chooser and preview open after a pick") << true;
+}
+
+// The scoreboard takes the chooser, the preview and their helpers with it: nothing is left to
+// watch the application's input or to receive the chooser's signals. (Under the sanitizers, a
+// use of anything freed fails the test.)
+void tst_Dismiss::boardDestroyedWithChooserOpen()
+{
+    QFETCH(bool, picked);
+
+    if (picked) {
+        rightClick(eventTarget(*board, "label_l"), QPoint(40, 50));
+        QTest::mouseClick(giftLabel(board->chooser(), 105), Qt::LeftButton);
+        QVERIFY(board->chooser()->findChild<ChooserGuard *>()->isWatching());
+    }
+    rightClick(eventTarget(*board, "label_r"), QPoint(60, 70));
+    moveOver(giftLabel(board->chooser(), 110), QPoint(300, 90));
+    QVERIFY(board->chooser()->isVisible());
+    QVERIFY(board->preview()->isVisible());
+    QPointer<Picture> chooser = board->chooser();
+    QPointer<Zoom> preview = board->preview();
+
+    board.reset();
+    QVERIFY(chooser.isNull());
+    QVERIFY(preview.isNull());
+    QWidget other;
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    QTest::mouseDClick(&other, Qt::LeftButton);
+    QTest::mouseClick(&other, Qt::LeftButton);
+    QCoreApplication::processEvents();
 }
 
 QTEST_MAIN(tst_Dismiss)

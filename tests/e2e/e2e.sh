@@ -2,7 +2,8 @@
 # shellcheck source-path=SCRIPTDIR disable=SC2317  # some functions only run through poll
 # The real program in a real X server (Xvfb, 1920x1080, openbox), driven with xdotool: the
 # scoreboard's title and size, the gift chooser opened by a right click, the preview beside it
-# while the pointer is over a gift, a pick by left click, Escape, a double click on a gift that
+# while the pointer is over a gift, a pick by left click, Escape, closing the chooser with Alt+F4
+# and through the window manager, a double click on a gift that
 # lies over "+1", twelve reopenings of the chooser with the preview beside it each time,
 # minimising the scoreboard, Ctrl+Z / Ctrl+Y / Ctrl+Shift+Z over a click on "+1", and closing it
 # through the window manager while the chooser is open.
@@ -32,14 +33,15 @@ wine=false
 if $wine; then
     # shellcheck source=../wine/wine-session.sh
     . "$(dirname "$0")/../wine/wine-session.sh"
-    wine_session_require_tools xdotool xwininfo import identify timeout
+    wine_session_require_tools xdotool xwininfo wmctrl import identify timeout
     test_name=wine_real_window
     # Wine takes a moment longer to end its process.
     exit_seconds=3
 else
     # shellcheck source=../../scripts/xvfb-session.sh
     . "$(dirname "$0")/../../scripts/xvfb-session.sh"
-    xvfb_session_require_tools Xvfb openbox xdotool xwininfo xprop xdpyinfo import identify timeout
+    xvfb_session_require_tools Xvfb openbox xdotool xwininfo xprop xdpyinfo wmctrl import identify \
+        timeout
     test_name=e2e_real_window
     exit_seconds=2
 fi
@@ -343,6 +345,36 @@ xdo mousemove 5 5
 screenshot "$board" "$shots/after-escape.png" || fatal "no screenshot after Escape"
 expect_same "Escape leaves gifts, names and counts as they were" \
     "$(regions_hash "$shots/after-escape.png")" "$(regions_hash "$shots/before-escape.png")"
+
+# --- Closing the chooser through the window manager closes the preview with it ------------------
+# Alt+F4 goes to the focused chooser through openbox; wmctrl asks the window manager to close it
+# (_NET_CLOSE_WINDOW), as a close button would. Either way the chooser gets WM_DELETE_WINDOW.
+for how in alt+F4 "window manager"; do
+    xdo mousemove --window "$board" 48 373
+    xdo click 3
+    chooser=$(shown_chooser) || fatal "no chooser to close with $how"
+    hover "$chooser" 132 83 >/dev/null || fatal "no preview before closing with $how"
+    if [ "$how" = alt+F4 ]; then
+        poll 5 is_active "$chooser" >/dev/null || fail "the chooser did not get the focus"
+        xdo key --clearmodifiers alt+F4
+    else
+        wmctrl -i -c "$chooser"
+    fi
+    if poll 5 not visible_window_of_size 512x262 >/dev/null \
+        && poll 5 not visible_window_of_size 169x80 >/dev/null; then
+        pass "closing the chooser with $how hides the chooser and the preview"
+    else
+        fail "chooser or preview still visible after closing the chooser with $how"
+    fi
+    # A click on the board (the centre "VS") brings nothing back.
+    xdo mousemove --window "$board" 181 33
+    xdo click 1
+    if poll 1 visible_window_of_size 169x80 >/dev/null; then
+        fail "the preview shows after a click on the board"
+    fi
+    xdo mousemove 5 5
+done
+kill -0 "$app_pid" 2>/dev/null || fatal "the program ended when its chooser was closed"
 
 # --- A double click on a gift lying over the left "+1" picks the gift and counts nothing ---------
 # A right click in the left notes at (20, 176) opens the chooser there; its gift 111 (second row,

@@ -5,7 +5,6 @@
 #include "scorehistory.h"
 
 #include <QPlainTextEdit>
-#include <QUndoStack>
 #include <QtTest>
 
 #include <memory>
@@ -43,6 +42,9 @@ private slots:
     void undoKeepsWhatWasTypedSince_data();
     void undoKeepsWhatWasTypedSince();
     void newStepDropsRedo();
+    void differenceComesBackAsShown();
+    void stepKeepsOnlyWhatItChanges_data();
+    void stepKeepsOnlyWhatItChanges();
     void keysWorkWhateverButtonHasFocus_data();
     void keysWorkWhateverButtonHasFocus();
     void fieldKeepsItsOwnUndo_data();
@@ -59,7 +61,7 @@ private slots:
 
 private:
     // Steps kept, undone ones included.
-    int steps() const { return board->scoreHistory()->stack().count(); }
+    int steps() const { return board->scoreHistory()->steps(); }
     void act(const QByteArray &action);
 
     std::unique_ptr<Widget> board;
@@ -207,6 +209,59 @@ void TestUndo::newStepDropsRedo()
     QCOMPARE(label(*board, "label_1")->text(), QString());
     pressKeys(undoKeys);
     QCOMPARE(label(*board, "label_1")->text(), QString());
+}
+
+// Undo puts back the difference the board showed, not one worked out anew: empty before the
+// first click, and the last one shown after "清空计数".
+void TestUndo::differenceComesBackAsShown()
+{
+    click(*board, "pushButton11");
+    pressKeys(undoKeys);
+    QCOMPARE(label(*board, "label_4")->text(), QString());
+    pressKeys(redoKeys);
+    QCOMPARE(label(*board, "label_4")->text(), QStringLiteral("1"));
+
+    startContest(*board);
+    QCOMPARE(label(*board, "label_4")->text(), QStringLiteral("41"));
+    click(*board, "pushButton19_4");
+    click(*board, "pushButton22");
+    QCOMPARE(label(*board, "label_4")->text(), QStringLiteral("5"));
+    pressKeys(undoKeys);
+    QCOMPARE(label(*board, "label_2")->text(), QString());
+    QCOMPARE(label(*board, "label_4")->text(), QStringLiteral("41"));
+}
+
+void TestUndo::stepKeepsOnlyWhatItChanges_data()
+{
+    QTest::addColumn<QByteArray>("action");
+
+    QTest::newRow("left +1") << QByteArray("pushButton11");
+    QTest::newRow("right 999") << QByteArray("pushButton29");
+    QTest::newRow("left +") << QByteArray("pushButton_lA");
+    QTest::newRow("right -") << QByteArray("pushButton_rJ");
+    QTest::newRow("清空计数") << QByteArray("pushButton19_4");
+    QTest::newRow("left gift") << QByteArray("label_l 117");
+    QTest::newRow("right gift") << QByteArray("label_r 101");
+}
+
+// Long notes and names, which only the resets change, cost a click or a pick nothing in the
+// history: it keeps a few short texts, no notes, names or pictures.
+void TestUndo::stepKeepsOnlyWhatItChanges()
+{
+    QFETCH(QByteArray, action);
+
+    startContest(*board);
+    const QString member = QStringLiteral("成员 member\n");
+    enter(notes(*board, "plainTextEdit1"), member.repeated(10000));
+    enter(notes(*board, "plainTextEdit2"), member.repeated(10000));
+    enter(field(*board, "lineEdit1"), QString(20000, QLatin1Char('x')));
+    const int stepsBefore = steps();
+    const qint64 bytesBefore = board->scoreHistory()->keptBytes();
+
+    act(action);
+    QCOMPARE(steps(), stepsBefore + 1);
+    const qint64 kept = board->scoreHistory()->keptBytes() - bytesBefore;
+    QVERIFY2(kept > 0 && kept <= 200, qPrintable(QString::number(kept)));
 }
 
 void TestUndo::keysWorkWhateverButtonHasFocus_data()

@@ -1,0 +1,34 @@
+#ifndef SIDEGIFT_H
+#define SIDEGIFT_H
+
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+
+// The rich-text tool tip over a side's gift name and notes, for the gift of the given name.
+QString giftToolTip(const QString &name);
+
+// The widgets that show one side's gift: its picture, its name, its unit price, and the notes
+// over the picture, which carry the name's tool tip.
+struct SideGift
+{
+    QLabel *picture;
+    QLabel *name;
+    QLineEdit *price;
+    QPlainTextEdit *notes;
+
+    // The path of the gift shown, as the name stands for it.
+    QString path() const;
+    // Shows the gift of the given path with the given price text.
+    void show(const QString &path, const QString &priceText) const;
+    // Makes the picture again for the screen the window is on now, if its pixel ratio has
+    // changed since.
+    void followScreen() const;
+
+private:
+    void showPicture(const QString &path) const;
+};
+
+#endif // SIDEGIFT_H
