@@ -2,22 +2,28 @@
 // the chooser, a hover that moves and refills the preview, and a pick. One cycle does the four
 // in the order an operator would; each step ends with processEvents() so that its repaints are
 // inside the figure. An empty posted-event round trip is measured in the same cycles as the
-// baseline. Usage: bench_operations [cycles]
+// baseline.
+// Then the undo history: a click, a pick, Ctrl+Z and Ctrl+Y with 0 to 1,000,000 characters in the
+// left notes, which neither changes; and a step that pushes the oldest steps out of a full
+// history against the same step with room to spare. Usage: bench_operations [cycles]
 #include "benchutil.h"
 #include "highdpi.h"
 #include "picture.h"
+#include "scorehistory.h"
 #include "widget.h"
 #include "zoom.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,6 +66,204 @@ struct Operation
     const char *name;
     std::vector<double> micros;
 };
+
+// A scoreboard shown and active at the top left, as the window's keys need.
+class Board
+{
+public:
+    Board()
+    {
+        board.move(0, 0);
+        board.show();
+        QApplication::setActiveWindow(&board);
+        require(QTest::qWaitForWindowActive(&board), "showing the scoreboard", 0);
+        preset = child<QPushButton>(board, "pushButton11");
+        eraseNotes = child<QPushButton>(board, "pushButton19_3");
+        count = child<QLabel>(board, "label_1");
+        giftName = child<QLabel>(board, "label_l");
+        notes = child<QPlainTextEdit>(board, "plainTextEdit1");
+        for (int n = 101; n <= 147; ++n)
+            gifts.push_back(child<QLabel>(*board.chooser(), "labelEx_" + std::to_string(n)));
+        preset->setFocus();
+    }
+
+    // Ends with processEvents(), so that the repaints are part of what is measured.
+    void click(QWidget *target)
+    {
+        QTest::mouseClick(target, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+
+    void keys(int key)
+    {
+        QApplication::setActiveWindow(&board);
+        QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+    }
+
+    void openChooser()
+    {
+        QTest::mouseRelease(giftName, Qt::RightButton, {}, QPoint(10, 10));
+        QCoreApplication::processEvents();
+        require(board.chooser()->isVisible(), "opening the chooser", 0);
+    }
+
+    Widget board;
+    QPushButton *preset;
+    QPushButton *eraseNotes;
+    QLabel *count;
+    QLabel *giftName;
+    QPlainTextEdit *notes;
+    std::vector<QLabel *> gifts;
+
+private:
+    template<typename T> static T *child(const QWidget &parent, const std::string &name)
+    {
+        T *found = parent.findChild<T *>(QString::fromStdString(name));
+        require(found, ("finding " + name).c_str(), 0);
+        return found;
+    }
+};
+
+double measure(std::vector<double> &micros, const std::function<void()> &step)
+{
+    const auto start = Clock::now();
+    step();
+    micros.push_back(microsecondsSince(start));
+    return micros.back();
+}
+
+// Notes of the given length, in lines of members as an operator would paste them.
+QString notesOf(int length)
+{
+    const QString line = QStringLiteral("成员 member\n");
+    return line.repeated(length / line.size() + 1).left(length);
+}
+
+// A click, a pick, Ctrl+Z and Ctrl+Y (over the click) with long notes on the board: none of them
+// changes the notes, so none may pay for their length.
+void notesLengths(int cycles)
+{
+    const int lengths[] = {0, 10000, 100000, 1000000};
+    struct Figures
+    {
+        int length;
+        Operation click, pick, undo, redo;
+    };
+    std::vector<Figures> figures;
+    for (const int length : lengths) {
+        Figures row {length,
+                     {"click", {}},
+                     {"pick", {}},
+                     {"Ctrl+Z over the click", {}},
+                     {"Ctrl+Y over the click", {}}};
+        Board b;
+        b.notes->setPlainText(notesOf(length));
+        QCoreApplication::processEvents();
+        for (int cycle = -100; cycle < cycles; ++cycle) {
+            if (cycle == 0)
+                row = {length,
+                       {row.click.name, {}},
+                       {row.pick.name, {}},
+                       {row.undo.name, {}},
+                       {row.redo.name, {}}};
+            const QString before = b.count->text();
+            const QString after = QString::number(before.toInt() + 1);
+            measure(row.click.micros, [&] { b.click(b.preset); });
+            require(b.count->text() == after, "click", cycle);
+            measure(row.undo.micros, [&] { b.keys(Qt::Key_Z); });
+            require(b.count->text() == before, "Ctrl+Z", cycle);
+            measure(row.redo.micros, [&] { b.keys(Qt::Key_Y); });
+            require(b.count->text() == after, "Ctrl+Y", cycle);
+
+            b.openChooser();
+            QLabel *gift = b.gifts[static_cast<std::size_t>(cycle + 100) % b.gifts.size()];
+            measure(row.pick.micros, [&] { b.click(gift); });
+            require(b.giftName->text() == gift->toolTip(), "pick", cycle);
+        }
+        require(b.notes->toPlainText().size() == length, "keeping the notes", 0);
+        figures.push_back(std::move(row));
+    }
+
+    using Bench::format;
+    const Figures &empty = figures.front();
+    for (const Figures &row : figures) {
+        for (const auto &[operation, baseline] :
+             {std::pair(&row.click, &empty.click), std::pair(&row.pick, &empty.pick)}) {
+            const double median = Bench::median(operation->micros);
+            const double p99 = Bench::quantile(operation->micros, 0.99);
+            const double baseMedian = Bench::median(baseline->micros);
+            const double baseP99 = Bench::quantile(baseline->micros, 0.99);
+            const double ratio = std::max(median / baseMedian, p99 / baseP99);
+            Bench::row(format("%s, notes of %d characters", operation->name, row.length),
+                       format("median %.1f / p99 %.1f us", median, p99),
+                       format("median %.1f / p99 %.1f us", baseMedian, baseP99),
+                       format("%.2fx / %.2fx", median / baseMedian, p99 / baseP99),
+                       "<= 1.15x empty notes", ratio <= 1.15);
+        }
+        for (const Operation *operation : {&row.undo, &row.redo}) {
+            const double p99 = Bench::quantile(operation->micros, 0.99);
+            Bench::row(format("%s, notes of %d characters", operation->name, row.length),
+                       format("median %.1f / p99 %.1f us", Bench::median(operation->micros), p99),
+                       "", "", "p99 < 1 ms", p99 < 1000);
+        }
+    }
+    Bench::note(format("history: %d cycles per notes length after 100 unmeasured; the history is "
+                       "full (%d steps) after the first 100 cycles",
+                       cycles, ScoreHistory::stepLimit));
+}
+
+// A reset that erases notes of 10,485 characters keeps 20,970 bytes: 200 of them fill both the
+// step and the byte bound. The same reset and a click, on a full history, where each pushes the
+// oldest step out, and on a history with room to spare.
+void fullHistory(int blocks)
+{
+    const QString erased = notesOf(10485);
+    const int measuredPerBlock = ScoreHistory::stepLimit / 2;
+    Operation reset[2] = {{"reset of 10,485 characters, history with room", {}},
+                          {"reset of 10,485 characters, full history", {}}};
+    Operation click[2] = {{"click, history with room", {}}, {"click, full history", {}}};
+    for (int block = 0; block < blocks; ++block) {
+        for (const int full : {0, 1}) {
+            Board b;
+            const ScoreHistory &history = *b.board.scoreHistory();
+            if (full) {
+                for (int n = 0; n < ScoreHistory::stepLimit; ++n) {
+                    b.notes->setPlainText(erased);
+                    b.click(b.eraseNotes);
+                }
+                require(history.steps() == ScoreHistory::stepLimit &&
+                            history.keptBytes() > ScoreHistory::byteLimit - 1024,
+                        "filling the history", block);
+            }
+            for (int n = 0; n < measuredPerBlock; ++n) {
+                b.notes->setPlainText(erased);
+                QCoreApplication::processEvents();
+                const int steps = history.steps();
+                measure(reset[full].micros, [&] { b.click(b.eraseNotes); });
+                measure(click[full].micros, [&] { b.click(b.preset); });
+                require(b.notes->toPlainText().isEmpty() &&
+                            history.steps() == (full ? steps : steps + 2),
+                        "reset and click", n);
+            }
+        }
+    }
+
+    using Bench::format;
+    for (const Operation *pair : {reset, click}) {
+        const double room = Bench::median(pair[0].micros);
+        const double full = Bench::median(pair[1].micros);
+        Bench::row(pair[1].name,
+                   format("median %.1f / p99 %.1f us", full, Bench::quantile(pair[1].micros, 0.99)),
+                   format("median %.1f / p99 %.1f us (with room)", room,
+                          Bench::quantile(pair[0].micros, 0.99)),
+                   format("%.2fx", full / room), "<= 1.2x with room", full / room <= 1.2);
+    }
+    Bench::note(format("history: %d blocks of %d resets and clicks on a full history (%d steps, "
+                       "%.2f MB) and on a fresh one, alternately",
+                       blocks, measuredPerBlock, ScoreHistory::stepLimit,
+                       ScoreHistory::byteLimit / (1024.0 * 1024.0)));
+}
 
 } // namespace
 
@@ -230,5 +434,9 @@ int main(int argc, char *argv[])
     Bench::row(format("heap in use growth over %d cycles (all steps)", cycles),
                format("%+.2f MB", heapGrowthMb), format("%.2f MB before", heapBeforeMb),
                format("%.3fx", heapAfterMb / heapBeforeMb), "<= 1 MB", heapGrowthMb <= 1.0);
+
+    board.hide();
+    notesLengths(std::max(200, cycles / 50));
+    fullHistory(std::max(2, cycles / 10000));
     return 0;
 }
