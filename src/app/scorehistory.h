@@ -38,8 +38,6 @@ public:
 
     // Steps kept, undone ones included.
     int steps() const { return int(commands.size()); }
-    // Steps that undo can take back.
-    int undoableSteps() const { return int(done); }
     // Text held for undo and redo, in bytes.
     qint64 keptBytes() const { return bytes; }
 
