@@ -94,7 +94,7 @@ public:
         QCoreApplication::processEvents();
     }
 
-    void keys(int key)
+    void keys(Qt::Key key)
     {
         QApplication::setActiveWindow(&board);
         QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier);

@@ -26,15 +26,12 @@ export GIFTBOARD_QT_WIN
 qt_done=$(date +%s)
 
 echo "== Cross build for Windows (Qt in $GIFTBOARD_QT_WIN)"
-cmake --preset windows
-cmake --build --preset windows
-(cd build-windows && cpack -G "ZIP;NSIS")
-ls -l build-windows/giftboard-*-win64.{zip,exe}
-packed=$(date +%s)
-
 if $test; then
-    echo "== Tests under Wine"
-    ctest --preset windows
+    # The packages are built once, by the tests that check them, where cpack puts them.
+    cmake --workflow --preset windows
+else
+    cmake --workflow --preset windows-packages
 fi
-echo "== Windows part: Qt $((qt_done - started)) s, build and packages $((packed - qt_done)) s," \
-    "tests $(($(date +%s) - packed)) s"
+ls -l build-windows/giftboard-*-win64.{zip,exe}
+echo "== Windows part: Qt $((qt_done - started)) s, build, packages and tests" \
+    "$(($(date +%s) - qt_done)) s"
