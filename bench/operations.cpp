@@ -273,9 +273,9 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    Widget window;
+    Widget scoreboard;
     BoardDriver board;
-    const QStringList missing = board.attach(&window);
+    const QStringList missing = board.attach(&scoreboard);
     require(missing.isEmpty(), qPrintable("finding " + missing.join(", ")), 0);
     require(board.present(Presentation::Shown), "showing the scoreboard", 0);
     Picture *chooser = board.chooser();
@@ -425,7 +425,7 @@ int main(int argc, char *argv[])
                format("%+.2f MB", heapGrowthMb), format("%.2f MB before", heapBeforeMb),
                format("%.3fx", heapAfterMb / heapBeforeMb), "<= 1 MB", heapGrowthMb <= 1.0);
 
-    window.hide();
+    scoreboard.hide();
     notesLengths(std::max(200, cycles / 50));
     fullHistory(std::max(2, cycles / 10000));
     return 0;
