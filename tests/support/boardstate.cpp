@@ -7,6 +7,7 @@
 
 #include <QCryptographicHash>
 #include <QGroupBox>
+#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,15 +30,26 @@ QString pictureText(const QPixmap &picture)
 {
     if (picture.isNull())
         return QStringLiteral("none");
+    // A side's picture changes only with its gift, while its state is read at every step of a
+    // long session: the text of a pixmap already seen is kept, by the key its copies share.
+    static QHash<qint64, QString> seen;
+    const auto known = seen.constFind(picture.cacheKey());
+    if (known != seen.constEnd())
+        return *known;
     const QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32);
     const QByteArray pixels(reinterpret_cast<const char *>(image.constBits()),
                             int(image.sizeInBytes()));
-    return QStringLiteral("%1x%2 at %3, %4")
-        .arg(image.width())
-        .arg(image.height())
-        .arg(picture.devicePixelRatio())
-        .arg(QString::fromLatin1(
-            QCryptographicHash::hash(pixels, QCryptographicHash::Md5).toHex().left(16)));
+    const QString text =
+        QStringLiteral("%1x%2 at %3, %4")
+            .arg(image.width())
+            .arg(image.height())
+            .arg(picture.devicePixelRatio())
+            .arg(QString::fromLatin1(
+                QCryptographicHash::hash(pixels, QCryptographicHash::Md5).toHex().left(16)));
+    if (seen.size() > 1000)
+        seen.clear();
+    seen.insert(picture.cacheKey(), text);
+    return text;
 }
 
 bool isGiftField(int field)
