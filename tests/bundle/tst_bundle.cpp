@@ -51,6 +51,22 @@ std::pair<int, int> pngFormat(const QByteArray &data)
     return {quint8(data.at(24)), quint8(data.at(25))};
 }
 
+// What one list holds that the other lacks, both ways; empty where they hold the same.
+QString listDifference(QStringList actual, QStringList expected)
+{
+    actual.sort();
+    expected.sort();
+    QStringList extra;
+    for (const QString &item : actual) {
+        if (!expected.removeOne(item))
+            extra << item;
+    }
+    if (extra.isEmpty() && expected.isEmpty())
+        return QString();
+    return QStringLiteral("not in the catalogue: %1; missing: %2")
+        .arg(extra.join(QStringLiteral(", ")), expected.join(QStringLiteral(", ")));
+}
+
 QByteArray contents(const QString &path)
 {
     QFile file(path);
@@ -115,10 +131,8 @@ void tst_Bundle::collectionListsTheCatalogue()
     QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
     QCOMPARE(prefixes, QStringList {"/"});
 
-    QStringList expected = allFiles();
-    expected.sort();
-    listed.sort();
-    QCOMPARE(listed, expected);
+    const QString difference = listDifference(listed, allFiles());
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 // No picture lies in the gift folder that the catalogue does not show.
@@ -126,14 +140,13 @@ void tst_Bundle::giftFolderHoldsTheCatalogue()
 {
     QDir folder(QStringLiteral(GIFTBOARD_RESOURCES_DIR "/图片"));
     QVERIFY2(folder.exists(), qPrintable(folder.path()));
-    QStringList files =
+    const QStringList files =
         folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    files.sort();
     QStringList expected;
     for (const GiftRecord &gift : Catalogue::gifts())
         expected << gift.name + QStringLiteral(".png");
-    expected.sort();
-    QCOMPARE(files, expected);
+    const QString difference = listDifference(files, expected);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 void tst_Bundle::holdsExactlyOurFiles()
