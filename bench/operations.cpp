@@ -83,6 +83,7 @@ public:
         count = driver.count(LeftSide);
         giftName = driver.giftName(LeftSide);
         notes = driver.notes(LeftSide);
+        gifts.reserve(giftCount);
         for (int k = 0; k < giftCount; ++k)
             gifts.push_back(driver.giftLabel(k));
         preset->setFocus();
@@ -284,6 +285,7 @@ int main(int argc, char *argv[])
     QLabel *count = board.count(LeftSide);
     QLabel *giftName = board.giftName(LeftSide);
     std::vector<QLabel *> gifts;
+    gifts.reserve(giftCount);
     for (int k = 0; k < giftCount; ++k)
         gifts.push_back(board.giftLabel(k));
 

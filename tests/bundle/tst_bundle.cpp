@@ -62,7 +62,7 @@ QString listDifference(QStringList actual, QStringList expected)
             extra << item;
     }
     if (extra.isEmpty() && expected.isEmpty())
-        return QString();
+        return {};
     return QStringLiteral("not in the catalogue: %1; missing: %2")
         .arg(extra.join(QStringLiteral(", ")), expected.join(QStringLiteral(", ")));
 }

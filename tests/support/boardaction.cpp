@@ -58,5 +58,5 @@ QString BoardAction::description() const
     case Kind::Gift:
         return side + QStringLiteral("gift ") + Catalogue::gift(amount).name;
     }
-    return QString();
+    return {};
 }

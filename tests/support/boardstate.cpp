@@ -39,7 +39,7 @@ QString pictureText(const QPixmap &picture)
     const QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32);
     const QByteArray pixels(reinterpret_cast<const char *>(image.constBits()),
                             int(image.sizeInBytes()));
-    const QString text =
+    QString text =
         QStringLiteral("%1x%2 at %3, %4")
             .arg(image.width())
             .arg(image.height())

@@ -46,7 +46,7 @@ public:
     BoardState giftOf(int side) const;
     BoardState withoutGift(int side) const;
     // Only the fields that the other state holds.
-    BoardState only(const BoardState &fields) const;
+    BoardState only(const BoardState &other) const;
 
     // "left count \"120\"" and so on, for each field this holds, in board order.
     QStringList lines() const;
