@@ -3,15 +3,14 @@
 // down to "0", then one more). A bare precise 1 s timer started at the same moment in the same
 // event loop is the baseline: what any timer gets on this machine.
 #include "benchutil.h"
+#include "boarddriver.h"
+#include "boardtexts.h"
 #include "highdpi.h"
 #include "widget.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QTest>
 #include <QTimer>
 
 #include <cmath>
@@ -55,22 +54,20 @@ int main(int argc, char *argv[])
     enableHighDpiScaling();
     QApplication app(argc, argv);
 
-    Widget board;
-    board.show();
-    if (!QTest::qWaitForWindowExposed(&board)) {
+    Widget window;
+    BoardDriver board;
+    const QStringList missing = board.attach(&window);
+    if (!missing.isEmpty()) {
+        std::fprintf(stderr, "bench_countdown: the scoreboard has no %s\n",
+                     qPrintable(missing.join(", ")));
+        return 1;
+    }
+    if (!board.present(Presentation::Shown)) {
         std::fprintf(stderr, "bench_countdown: the scoreboard was never exposed\n");
         return 1;
     }
-    auto *seconds = board.findChild<QLineEdit *>(QStringLiteral("lineEdit_C"));
-    auto *centre = board.findChild<QLabel *>(QStringLiteral("label_3"));
-    auto *start = board.findChild<QPushButton *>(QStringLiteral("pushButton16_2"));
-    if (!seconds || !centre || !start) {
-        std::fprintf(stderr, "bench_countdown: form widgets not found\n");
-        return 1;
-    }
-    QTest::keyClick(seconds, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(seconds, QStringLiteral("20"));
-    if (seconds->text() != QLatin1String("20")) {
+    board.enter(board.seconds(), QStringLiteral("20"));
+    if (board.secondsText() != QLatin1String("20")) {
         std::fprintf(stderr, "bench_countdown: could not type the length\n");
         return 1;
     }
@@ -84,9 +81,9 @@ int main(int argc, char *argv[])
         if (ended && bareTicks.size() == ticks)
             app.quit();
     };
-    QObject::connect(board.countdownTimer(), &QTimer::timeout, &app, [&] {
+    QObject::connect(window.countdownTimer(), &QTimer::timeout, &app, [&] {
         boardTicks.push_back(clock.nsecsElapsed());
-        ended = centre->text() == QLatin1String("VS");
+        ended = board.centreText() == BoardTexts::idleCentre;
         quitWhenBothDone();
     });
     bare.setTimerType(Qt::PreciseTimer);
@@ -99,7 +96,7 @@ int main(int argc, char *argv[])
     QTimer::singleShot((ticks + 10) * 1000, &app, &QCoreApplication::quit);
 
     clock.start();
-    QTest::mouseClick(start, Qt::LeftButton);
+    board.clickCountdown();
     bare.start(1000);
     app.exec();
 

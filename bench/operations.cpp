@@ -7,8 +7,10 @@
 // left notes, which neither changes; and a step that pushes the oldest steps out of a full
 // history against the same step with room to spare. Usage: bench_operations [cycles]
 #include "benchutil.h"
+#include "boarddriver.h"
 #include "highdpi.h"
 #include "picture.h"
+#include "qlabelex.h"
 #include "scorehistory.h"
 #include "widget.h"
 #include "zoom.h"
@@ -73,56 +75,49 @@ class Board
 public:
     Board()
     {
-        board.move(0, 0);
-        board.show();
-        QApplication::setActiveWindow(&board);
-        require(QTest::qWaitForWindowActive(&board), "showing the scoreboard", 0);
-        preset = child<QPushButton>(board, "pushButton11");
-        eraseNotes = child<QPushButton>(board, "pushButton19_3");
-        count = child<QLabel>(board, "label_1");
-        giftName = child<QLabel>(board, "label_l");
-        notes = child<QPlainTextEdit>(board, "plainTextEdit1");
-        for (int n = 101; n <= 147; ++n)
-            gifts.push_back(child<QLabel>(*board.chooser(), "labelEx_" + std::to_string(n)));
+        const QStringList missing = driver.attach(&window);
+        require(missing.isEmpty(), qPrintable("finding " + missing.join(", ")), 0);
+        require(driver.present(Presentation::Active), "showing the scoreboard", 0);
+        preset = driver.presetButton(LeftSide, 1);
+        eraseNotes = driver.resetButton(Reset::Notes);
+        count = driver.count(LeftSide);
+        giftName = driver.giftName(LeftSide);
+        notes = driver.notes(LeftSide);
+        gifts.reserve(giftCount);
+        for (int k = 0; k < giftCount; ++k)
+            gifts.push_back(driver.giftLabel(k));
         preset->setFocus();
     }
 
     // Ends with processEvents(), so that the repaints are part of what is measured.
     void click(QWidget *target)
     {
-        QTest::mouseClick(target, Qt::LeftButton);
+        driver.click(target);
         QCoreApplication::processEvents();
     }
 
-    void keys(Qt::Key key)
+    void keys(const QKeySequence &keys)
     {
-        QApplication::setActiveWindow(&board);
-        QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier);
+        QApplication::setActiveWindow(&window);
+        driver.pressKeys(keys);
         QCoreApplication::processEvents();
     }
 
     void openChooser()
     {
-        QTest::mouseRelease(giftName, Qt::RightButton, {}, QPoint(10, 10));
+        driver.openChooser(LeftSide);
         QCoreApplication::processEvents();
-        require(board.chooser()->isVisible(), "opening the chooser", 0);
+        require(driver.chooser()->isVisible(), "opening the chooser", 0);
     }
 
-    Widget board;
+    Widget window;
+    BoardDriver driver;
     QPushButton *preset;
     QPushButton *eraseNotes;
     QLabel *count;
     QLabel *giftName;
     QPlainTextEdit *notes;
     std::vector<QLabel *> gifts;
-
-private:
-    template<typename T> static T *child(const QWidget &parent, const std::string &name)
-    {
-        T *found = parent.findChild<T *>(QString::fromStdString(name));
-        require(found, ("finding " + name).c_str(), 0);
-        return found;
-    }
 };
 
 double measure(std::vector<double> &micros, const std::function<void()> &step)
@@ -171,9 +166,9 @@ void notesLengths(int cycles)
             const QString after = QString::number(before.toInt() + 1);
             measure(row.click.micros, [&] { b.click(b.preset); });
             require(b.count->text() == after, "click", cycle);
-            measure(row.undo.micros, [&] { b.keys(Qt::Key_Z); });
+            measure(row.undo.micros, [&] { b.keys(BoardDriver::undoKeys); });
             require(b.count->text() == before, "Ctrl+Z", cycle);
-            measure(row.redo.micros, [&] { b.keys(Qt::Key_Y); });
+            measure(row.redo.micros, [&] { b.keys(BoardDriver::redoKeys); });
             require(b.count->text() == after, "Ctrl+Y", cycle);
 
             b.openChooser();
@@ -226,7 +221,7 @@ void fullHistory(int blocks)
     for (int block = 0; block < blocks; ++block) {
         for (const int full : {0, 1}) {
             Board b;
-            const ScoreHistory &history = *b.board.scoreHistory();
+            const ScoreHistory &history = *b.window.scoreHistory();
             if (full) {
                 for (int n = 0; n < ScoreHistory::stepLimit; ++n) {
                     b.notes->setPlainText(erased);
@@ -279,23 +274,20 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    Widget board;
-    board.move(0, 0);
-    board.show();
-    if (!QTest::qWaitForWindowExposed(&board)) {
-        std::fprintf(stderr, "bench_operations: the scoreboard was never exposed\n");
-        return 1;
-    }
+    Widget scoreboard;
+    BoardDriver board;
+    const QStringList missing = board.attach(&scoreboard);
+    require(missing.isEmpty(), qPrintable("finding " + missing.join(", ")), 0);
+    require(board.present(Presentation::Shown), "showing the scoreboard", 0);
     Picture *chooser = board.chooser();
     Zoom *preview = board.preview();
-    auto *preset = board.findChild<QPushButton *>(QStringLiteral("pushButton11"));
-    auto *count = board.findChild<QLabel *>(QStringLiteral("label_1"));
-    auto *giftName = board.findChild<QLabel *>(QStringLiteral("label_l"));
+    QPushButton *preset = board.presetButton(LeftSide, 1);
+    QLabel *count = board.count(LeftSide);
+    QLabel *giftName = board.giftName(LeftSide);
     std::vector<QLabel *> gifts;
-    for (int n = 101; n <= 147; ++n)
-        gifts.push_back(chooser->findChild<QLabel *>(QStringLiteral("labelEx_%1").arg(n)));
-    require(preset && count && giftName && !gifts.empty() && gifts.back(), "finding the widgets",
-            0);
+    gifts.reserve(giftCount);
+    for (int k = 0; k < giftCount; ++k)
+        gifts.push_back(board.giftLabel(k));
 
     PaintCounter countPaints(count), chooserPaints(chooser), previewPaints(preview);
     QObject sink;
@@ -435,7 +427,7 @@ int main(int argc, char *argv[])
                format("%+.2f MB", heapGrowthMb), format("%.2f MB before", heapBeforeMb),
                format("%.3fx", heapAfterMb / heapBeforeMb), "<= 1 MB", heapGrowthMb <= 1.0);
 
-    board.hide();
+    scoreboard.hide();
     notesLengths(std::max(200, cycles / 50));
     fullHistory(std::max(2, cycles / 10000));
     return 0;

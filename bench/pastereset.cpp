@@ -7,6 +7,7 @@
 // hide what the cycles keep. A few cycles run first, unmeasured, to load fonts and glyphs.
 // Usage: bench_paste_reset [name|notes] [cycles, default 100] [kB per paste, default 100]
 #include "benchutil.h"
+#include "boarddriver.h"
 #include "highdpi.h"
 #include "widget.h"
 
@@ -35,13 +36,6 @@ void require(bool condition, const char *what, int cycle)
     }
 }
 
-QString textOf(const QWidget *field)
-{
-    if (const auto *line = qobject_cast<const QLineEdit *>(field))
-        return line->text();
-    return static_cast<const QPlainTextEdit *>(field)->toPlainText();
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -57,18 +51,14 @@ int main(int argc, char *argv[])
     }
 
     QPixmapCache::setCacheLimit(0);
-    Widget board;
-    board.move(0, 0);
-    board.show();
-    if (!QTest::qWaitForWindowExposed(&board)) {
-        std::fprintf(stderr, "bench_paste_reset: the scoreboard was never exposed\n");
-        return 1;
-    }
-    auto *field = board.findChild<QWidget *>(notes ? QStringLiteral("plainTextEdit1")
-                                                   : QStringLiteral("lineEdit1"));
-    auto *reset = board.findChild<QPushButton *>(notes ? QStringLiteral("pushButton19_3")
-                                                       : QStringLiteral("pushButton19_2"));
-    require(field && reset, "finding the widgets", 0);
+    Widget window;
+    BoardDriver board;
+    const QStringList missing = board.attach(&window);
+    require(missing.isEmpty(), qPrintable("finding " + missing.join(", ")), 0);
+    require(board.present(Presentation::Shown), "showing the scoreboard", 0);
+    QWidget *field = notes ? static_cast<QWidget *>(board.notes(LeftSide))
+                           : static_cast<QWidget *>(board.hostName(LeftSide));
+    QPushButton *reset = board.resetButton(notes ? Reset::Notes : Reset::All);
     const char *what = notes ? "left notes + 清空成员" : "host name + 全部清空";
     // The table's rows stay in ASCII, which keeps its columns aligned.
     const char *rowWhat = notes ? "the notes + clear members" : "a name + clear all";
@@ -94,13 +84,13 @@ int main(int argc, char *argv[])
         QTest::mouseClick(field, Qt::LeftButton);
         QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
         QCoreApplication::processEvents();
-        const QString pasted = textOf(field);
+        const QString pasted = BoardDriver::textOf(field);
         require(!pasted.isEmpty() && text.startsWith(pasted), "paste", cycle);
         pastedLength = pasted.size();
 
         QTest::mouseClick(reset, Qt::LeftButton);
         QCoreApplication::processEvents();
-        require(textOf(field).isEmpty(), "reset", cycle);
+        require(BoardDriver::textOf(field).isEmpty(), "reset", cycle);
 
         if (cycle >= 0 && (cycle + 1) % tenth == 0) {
             heapTrail += Bench::format(" %.2f", Bench::heapInUseMb());

@@ -1,7 +1,7 @@
 #include "widget.h"
 #include "ui_widget.h"
 
-#include "buildconfig.h"
+#include "boardtexts.h"
 #include "chooserguard.h"
 #include "chooserplacement.h"
 #include "giftcatalogue.h"
@@ -25,9 +25,6 @@
 #include <limits>
 
 namespace {
-
-const QString startCountdownText = QStringLiteral("启动\n倒计时");
-const QString stopCountdownText = QStringLiteral("停止\n倒计时");
 
 // A count must read back as the number it shows, so a sum beyond 32 bits stops at the limit.
 int saturated(qint64 value)
@@ -71,8 +68,7 @@ Widget::Widget(QWidget *parent)
 {
     ui->setupUi(this);
     setWindowIcon(QIcon(QStringLiteral(":/1.ico")));
-    setWindowTitle(QStringLiteral("青禾陌陌主播计数器 BY 青禾流光 QQ") +
-                   QLatin1String(makerContactNumber));
+    setWindowTitle(BoardTexts::windowTitle());
     setFixedSize(360, 390);
     // No edit menus: a right click on the notes opens the gift chooser instead.
     const std::initializer_list<QWidget *> fields = {ui->plainTextEdit1, ui->plainTextEdit2,
@@ -91,9 +87,9 @@ Widget::Widget(QWidget *parent)
 
     picture = new Picture;
     side = 0;
-    setGift(QStringLiteral(":/图片/爱心火箭.png"), 18888);
+    setGift(startingGifts[0].path, startingGifts[0].price);
     side = 1;
-    setGift(QStringLiteral(":/图片/游艇.png"), 6999);
+    setGift(startingGifts[1].path, startingGifts[1].price);
     connect(picture, &Picture::wifi, this, &Widget::setGift);
 
     zoom = new Zoom;
@@ -168,19 +164,19 @@ void Widget::timer1()
         ui->label_3->setText(ui->lineEdit_C->text());
     } else {
         timer->stop();
-        ui->pushButton16_2->setText(startCountdownText);
-        ui->label_3->setText(QStringLiteral("VS"));
+        ui->pushButton16_2->setText(BoardTexts::startCountdown);
+        ui->label_3->setText(BoardTexts::idleCentre);
     }
 }
 
 void Widget::on_pushButton16_2_clicked()
 {
-    if (ui->pushButton16_2->text() == startCountdownText) {
-        ui->pushButton16_2->setText(stopCountdownText);
+    if (ui->pushButton16_2->text() == BoardTexts::startCountdown) {
+        ui->pushButton16_2->setText(BoardTexts::stopCountdown);
         timer->start(1000);
     } else {
         timer->stop();
-        ui->pushButton16_2->setText(startCountdownText);
+        ui->pushButton16_2->setText(BoardTexts::startCountdown);
     }
 }
 

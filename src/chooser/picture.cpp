@@ -1,6 +1,7 @@
 #include "picture.h"
 #include "ui_picture.h"
 
+#include "boardtexts.h"
 #include "buildconfig.h"
 
 #include <QCloseEvent>
@@ -26,8 +27,7 @@ Picture::Picture(QWidget *parent)
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     initGifts();
     enableMouseTracking();
-    setWindowTitle(QStringLiteral("青禾陌陌主播计数器 BY 青禾流光 QQ") +
-                   QLatin1String(makerContactNumber));
+    setWindowTitle(BoardTexts::windowTitle());
     setFixedSize(512, 262);
     // Escape leaves the chooser without a pick.
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,

@@ -1,6 +1,7 @@
 #include "zoom.h"
 #include "ui_zoom.h"
 
+#include "boardtexts.h"
 #include "buildconfig.h"
 #include "giftcatalogue.h"
 
@@ -30,7 +31,7 @@ void Zoom::showGift(const QString &path, int price)
 {
     if (path == QLatin1String(makerContactNumber)) {
         // The contact label: keep the last gift's picture.
-        ui->label_name->setText(QStringLiteral("联系作者_QQ"));
+        ui->label_name->setText(BoardTexts::contactCaption);
         ui->label_price->setText(QLatin1String(makerContactNumber));
         return;
     }

@@ -1,6 +1,8 @@
+#include "catalogue.h"
 #include "giftcatalogue.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
@@ -9,19 +11,12 @@
 #include <QResource>
 #include <QSet>
 #include <QTest>
+#include <QXmlStreamReader>
+#include <QtEndian>
+
+#include <utility>
 
 namespace {
-
-// The gift names in catalogue order.
-const QStringList giftNames = {
-    "玫瑰",         "棒棒糖",   "金话筒",    "暖暖",     "告白气球", "跑车",       "游艇",
-    "爱心火箭",     "黑桃酒",   "眼镜",      "干杯",     "闪耀灯球", "掌声",       "666",
-    "么么哒",       "猪猪喷雾", "FreeStyle", "冰雪皇冠", "雪人",     "带你去滑雪", "打企鹅",
-    "打企鹅10连击", "小黄鸭",   "机器人",    "饭团",     "爱心煎蛋", "回转寿司",   "海鲜盛宴",
-    "爱心接力",     "接水挑战", "告白口令",  "爱神比心", "去污皂",   "玉米",       "瞌睡虫",
-    "我爱你",       "守护之心", "奖杯",      "拿去花吧", "排面",     "幸运草",     "戳戳脸",
-    "入团卡",       "补给包",   "大炮",      "战斗口粮", "火药",
-};
 
 const QString giftDir = QStringLiteral(":/图片");
 
@@ -35,12 +30,47 @@ QStringList topLevelFiles()
     return {":/1.ico", ":/2.png", ":/11.png"};
 }
 
+QStringList giftPaths()
+{
+    QStringList paths;
+    for (const GiftRecord &gift : Catalogue::gifts())
+        paths << gift.path;
+    return paths;
+}
+
 QStringList allFiles()
 {
-    QStringList files = topLevelFiles();
-    for (const QString &name : giftNames)
-        files << giftPath(name);
-    return files;
+    return topLevelFiles() + giftPaths();
+}
+
+// A PNG's bit depth and colour type (2 RGB, 6 RGBA), from its header; -1 for anything else.
+std::pair<int, int> pngFormat(const QByteArray &data)
+{
+    if (!data.startsWith("\x89PNG\r\n\x1a\n") || data.mid(12, 4) != "IHDR" || data.size() < 26)
+        return {-1, -1};
+    return {quint8(data.at(24)), quint8(data.at(25))};
+}
+
+// What one list holds that the other lacks, both ways; empty where they hold the same.
+QString listDifference(QStringList actual, QStringList expected)
+{
+    actual.sort();
+    expected.sort();
+    QStringList extra;
+    for (const QString &item : actual) {
+        if (!expected.removeOne(item))
+            extra << item;
+    }
+    if (extra.isEmpty() && expected.isEmpty())
+        return {};
+    return QStringLiteral("not in the catalogue: %1; missing: %2")
+        .arg(extra.join(QStringLiteral(", ")), expected.join(QStringLiteral(", ")));
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 bool isOpaqueWhite(QRgb p)
@@ -66,17 +96,58 @@ class tst_Bundle : public QObject
     Q_OBJECT
 
 private slots:
+    void collectionListsTheCatalogue();
+    void giftFolderHoldsTheCatalogue();
     void holdsExactlyOurFiles();
     void catalogueGiftsResolve();
     void storedUncompressed();
     void formatVersion2();
     void pictures_data();
     void pictures();
+    void iconLayout();
     void calloutShape();
     void giftArtwork_data();
     void giftArtwork();
     void giftsAreDistinct();
 };
+
+// The resource collection that the build compiles lists the three files at the top and the
+// catalogue's gifts, nothing else.
+void tst_Bundle::collectionListsTheCatalogue()
+{
+    QFile collection(QStringLiteral(GIFTBOARD_RESOURCES_DIR "/resources.qrc"));
+    QVERIFY2(collection.open(QIODevice::ReadOnly), qPrintable(collection.fileName()));
+    QStringList listed;
+    QStringList prefixes;
+    QXmlStreamReader xml(&collection);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("qresource"))
+            prefixes << xml.attributes().value(QLatin1String("prefix")).toString();
+        else if (xml.name() == QLatin1String("file"))
+            listed << QStringLiteral(":/") + xml.readElementText();
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QCOMPARE(prefixes, QStringList {"/"});
+
+    const QString difference = listDifference(listed, allFiles());
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+// No picture lies in the gift folder that the catalogue does not show.
+void tst_Bundle::giftFolderHoldsTheCatalogue()
+{
+    QDir folder(QStringLiteral(GIFTBOARD_RESOURCES_DIR "/图片"));
+    QVERIFY2(folder.exists(), qPrintable(folder.path()));
+    const QStringList files =
+        folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QStringList expected;
+    for (const GiftRecord &gift : Catalogue::gifts())
+        expected << gift.name + QStringLiteral(".png");
+    const QString difference = listDifference(files, expected);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
 
 void tst_Bundle::holdsExactlyOurFiles()
 {
@@ -103,10 +174,8 @@ void tst_Bundle::holdsExactlyOurFiles()
         QVERIFY2(it.fileInfo().isFile(), qPrintable(path + " is not a file"));
         gifts << path;
     }
-    QCOMPARE(gifts.size(), 47);
-    QStringList expectedGifts;
-    for (const QString &name : giftNames)
-        expectedGifts << giftPath(name);
+    QCOMPARE(gifts.size(), giftCount);
+    QStringList expectedGifts = giftPaths();
     gifts.sort();
     expectedGifts.sort();
     QCOMPARE(gifts, expectedGifts);
@@ -119,13 +188,12 @@ void tst_Bundle::holdsExactlyOurFiles()
 
 void tst_Bundle::catalogueGiftsResolve()
 {
-    // The catalogue addresses each gift by its path, and cuts the name out of it.
-    GiftCatalogue gifts;
-    fillGiftCatalogue(gifts);
-    for (int k = 0; k < giftCount; ++k) {
-        QCOMPARE(gifts[k].path, giftPath(giftNames[k]));
-        QVERIFY2(QFile::exists(gifts[k].path), qPrintable(gifts[k].path));
-        QCOMPARE(giftNameFromPath(gifts[k].path), giftNames[k]);
+    // The catalogue addresses each gift by its path in the gift folder, and cuts the name out
+    // of it.
+    for (const GiftRecord &gift : Catalogue::gifts()) {
+        QCOMPARE(gift.path, giftPath(gift.name));
+        QVERIFY2(QFile::exists(gift.path), qPrintable(gift.path));
+        QCOMPARE(giftNameFromPath(gift.path), gift.name);
     }
 }
 
@@ -174,13 +242,15 @@ void tst_Bundle::pictures_data()
     QTest::addColumn<QByteArray>("format");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("alpha");
+    // A PNG's 8-bit colour type: 2 RGB, 6 RGBA; -1 for the icon.
+    QTest::addColumn<int>("colourType");
 
-    QTest::newRow("icon") << ":/1.ico" << QByteArray("ico") << QSize(32, 32) << true;
-    QTest::newRow("background") << ":/2.png" << QByteArray("png") << QSize(410, 173) << false;
-    QTest::newRow("callout") << ":/11.png" << QByteArray("png") << QSize(169, 80) << true;
-    for (const QString &name : giftNames)
-        QTest::newRow(qPrintable(name))
-            << giftPath(name) << QByteArray("png") << QSize(150, 150) << true;
+    QTest::newRow("icon") << ":/1.ico" << QByteArray("ico") << QSize(32, 32) << true << -1;
+    QTest::newRow("background") << ":/2.png" << QByteArray("png") << QSize(410, 173) << false << 2;
+    QTest::newRow("callout") << ":/11.png" << QByteArray("png") << QSize(169, 80) << true << 6;
+    for (const GiftRecord &gift : Catalogue::gifts())
+        QTest::newRow(qPrintable(gift.name))
+            << gift.path << QByteArray("png") << QSize(150, 150) << true << 6;
 }
 
 void tst_Bundle::pictures()
@@ -189,6 +259,7 @@ void tst_Bundle::pictures()
     QFETCH(QByteArray, format);
     QFETCH(QSize, size);
     QFETCH(bool, alpha);
+    QFETCH(int, colourType);
 
     QImageReader reader(path);
     QCOMPARE(reader.format(), format);
@@ -197,6 +268,37 @@ void tst_Bundle::pictures()
     QVERIFY2(!image.isNull(), qPrintable(reader.errorString()));
     QCOMPARE(image.size(), size);
     QCOMPARE(image.hasAlphaChannel(), alpha);
+    if (colourType >= 0)
+        QCOMPARE(pngFormat(contents(path)), std::make_pair(8, colourType));
+}
+
+// One 32 x 32 entry, a classic 32-bit BGRA bitmap with its mask, which every Windows and Qt's
+// plug-in read.
+void tst_Bundle::iconLayout()
+{
+    const QByteArray icon = contents(":/1.ico");
+    QVERIFY(icon.size() > 22 + 16);
+    const auto *bytes = reinterpret_cast<const uchar *>(icon.constData());
+    const auto word = [bytes](int at) { return qFromLittleEndian<quint16>(bytes + at); };
+    const auto dword = [bytes](int at) { return qFromLittleEndian<quint32>(bytes + at); };
+
+    // Reserved, type icon, one image.
+    QCOMPARE(word(0), quint16(0));
+    QCOMPARE(word(2), quint16(1));
+    QCOMPARE(word(4), quint16(1));
+    // The entry: 32 x 32 at 32 bits, its bitmap filling the rest of the file.
+    QCOMPARE(int(bytes[6]), 32);
+    QCOMPARE(int(bytes[7]), 32);
+    QCOMPARE(word(12), quint16(32));
+    const quint32 size = dword(14);
+    const quint32 offset = dword(18);
+    QCOMPARE(qint64(offset) + size, qint64(icon.size()));
+    // The bitmap's header: 40 bytes, 32 wide, twice 32 high for the image and its mask, 32 bits.
+    QVERIFY(qint64(offset) + 16 <= icon.size());
+    QCOMPARE(dword(int(offset)), quint32(40));
+    QCOMPARE(qint32(dword(int(offset) + 4)), 32);
+    QCOMPARE(qint32(dword(int(offset) + 8)), 64);
+    QCOMPARE(word(int(offset) + 14), quint16(32));
 }
 
 void tst_Bundle::calloutShape()
@@ -251,13 +353,28 @@ void tst_Bundle::calloutShape()
     }
     QCOMPARE(top, 31);
     QCOMPARE(bottom, 48);
+
+    // Row by row, exactly: the panel spans columns 9 + cut to 167 - cut, its corner rows cut by
+    // two and one pixels; the tip's rows start at column 1 + their distance from rows 38..41.
+    const QHash<int, int> cuts {{0, 2}, {1, 1}, {78, 1}, {79, 2}};
+    for (int y = 0; y < callout.height(); ++y) {
+        const int first =
+            y >= 31 && y <= 48 ? 1 + qMax(qMax(38 - y, y - 41), 0) : 9 + cuts.value(y);
+        const int last = 167 - cuts.value(y);
+        for (int x = 0; x < callout.width(); ++x) {
+            const QRgb p = callout.pixel(x, y);
+            const bool inside = x >= first && x <= last;
+            QVERIFY2(inside ? isOpaqueWhite(p) : qAlpha(p) == 0,
+                     qPrintable(QString("pixel %1,%2 is %3").arg(x).arg(y).arg(p, 8, 16)));
+        }
+    }
 }
 
 void tst_Bundle::giftArtwork_data()
 {
     QTest::addColumn<QString>("path");
-    for (const QString &name : giftNames)
-        QTest::newRow(qPrintable(name)) << giftPath(name);
+    for (const GiftRecord &gift : Catalogue::gifts())
+        QTest::newRow(qPrintable(gift.name)) << gift.path;
 }
 
 void tst_Bundle::giftArtwork()
@@ -269,6 +386,7 @@ void tst_Bundle::giftArtwork()
     QCOMPARE(image.size(), QSize(150, 150));
     int clear = 0;
     int opaque = 0;
+    int inked = 0;
     QSet<QRgb> colours;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
@@ -279,18 +397,23 @@ void tst_Bundle::giftArtwork()
                 ++opaque;
                 colours.insert(p);
             }
+            if (qAlpha(p) > 128)
+                ++inked;
         }
     }
     QVERIFY2(opaque > 0, "no opaque pixel");
     QVERIFY2(colours.size() > 1, "a single colour");
     QVERIFY2(clear > 0, "no transparent ground");
+    // More than a tenth of the picture is drawn.
+    QVERIFY2(inked > image.width() * image.height() / 10, "nearly blank");
 }
 
 void tst_Bundle::giftsAreDistinct()
 {
     QHash<QByteArray, QString> seen;
-    for (const QString &name : giftNames) {
-        const QImage image = QImage(giftPath(name)).convertToFormat(QImage::Format_ARGB32);
+    for (const GiftRecord &gift : Catalogue::gifts()) {
+        const QString &name = gift.name;
+        const QImage image = QImage(gift.path).convertToFormat(QImage::Format_ARGB32);
         QVERIFY(!image.isNull());
         const QByteArray pixels(reinterpret_cast<const char *>(image.constBits()),
                                 int(image.sizeInBytes()));

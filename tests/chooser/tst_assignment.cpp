@@ -1,25 +1,55 @@
 // The scoreboard, its chooser and the preview together: opening the chooser for a side, picking
 // a gift for that side, and the preview that follows the pointer over the chooser.
 
+#include "boardstate.h"
+#include "boardtest.h"
+#include "boardtexts.h"
 #include "buildconfig.h"
+#include "catalogue.h"
 #include "chooserplacement.h"
-#include "choosertest.h"
+#include "picture.h"
+#include "qlabelex.h"
+#include "sidegift.h"
+#include "testinput.h"
+#include "widget.h"
+#include "zoom.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QScreen>
+#include <QWindow>
 #include <QtTest>
 
-#include <memory>
+namespace {
 
-using namespace choosertest;
+// What a side shows of the gift of the catalogue's entry.
+BoardState giftShown(int side, int index)
+{
+    const GiftRecord &gift = Catalogue::gift(index);
+    return BoardState::gift(side, gift.path, gift.price);
+}
 
-class tst_Assignment : public QObject
+// What a side shows of its starting gift.
+BoardState startingGiftShown(int side)
+{
+    return BoardState::gift(side, startingGifts[side].path, startingGifts[side].price);
+}
+
+const int rose = Catalogue::indexOf(QStringLiteral("玫瑰"));
+
+} // namespace
+
+class tst_Assignment : public BoardTest
 {
     Q_OBJECT
 
-private slots:
-    void init();
-    void cleanup();
+public:
+    tst_Assignment()
+        : BoardTest(Presentation::Hidden)
+    {
+    }
 
+private slots:
     void startingGifts();
     void placement_data();
     void placement();
@@ -34,37 +64,24 @@ private slots:
     void keptOnScreen_data();
     void keptOnScreen();
     void previewFollowsPointer();
-
-private:
-    // Never closed: closing the scoreboard ends the process.
-    std::unique_ptr<Widget> board;
 };
-
-void tst_Assignment::init()
-{
-    board = std::make_unique<Widget>();
-}
-
-void tst_Assignment::cleanup()
-{
-    board.reset();
-}
 
 void tst_Assignment::startingGifts()
 {
-    verifySide(Side(*board, 0), "爱心火箭", "18888");
-    verifySide(Side(*board, 1), "游艇", "6999");
-    QCOMPARE(board->editedSide(), 1);
-    for (const char *count : {"label_1", "label_2", "label_4"})
-        QCOMPARE(board->findChild<QLabel *>(count)->text(), QString());
+    QCOMPARE(BoardState::of(board).giftOf(LeftSide), startingGiftShown(LeftSide));
+    QCOMPARE(BoardState::of(board).giftOf(RightSide), startingGiftShown(RightSide));
+    QCOMPARE(board.window()->editedSide(), 1);
+    QCOMPARE(board.countText(LeftSide), QString());
+    QCOMPARE(board.countText(RightSide), QString());
+    QCOMPARE(board.differenceText(), QString());
 
-    QVERIFY(board->chooser());
-    QVERIFY(board->chooser()->isWindow());
-    QVERIFY(!board->chooser()->isVisible());
-    QVERIFY(board->preview());
-    QVERIFY(board->preview()->isWindow());
-    QVERIFY(!board->preview()->isVisible());
-    QCOMPARE(previewLabel(board->preview(), "label_name")->text(), QStringLiteral("小星星"));
+    QVERIFY(board.chooser());
+    QVERIFY(board.chooser()->isWindow());
+    QVERIFY(!board.chooser()->isVisible());
+    QVERIFY(board.preview());
+    QVERIFY(board.preview()->isWindow());
+    QVERIFY(!board.preview()->isVisible());
+    QCOMPARE(board.previewName()->text(), QStringLiteral("小星星"));
 }
 
 // The chooser opens at the pointer, kept 690 x 305 away from the screen's right and bottom edges
@@ -73,115 +90,115 @@ void tst_Assignment::startingGifts()
 void tst_Assignment::placement_data()
 {
     QTest::addColumn<QSize>("screen");
-    QTest::addColumn<QString>("target");
+    QTest::addColumn<int>("side");
+    QTest::addColumn<OpenFrom>("from");
     QTest::addColumn<QPoint>("pointer");
     QTest::addColumn<QPoint>("opensAt");
-    QTest::addColumn<int>("side");
 
+    const int left = LeftSide;
+    const int right = RightSide;
+    const OpenFrom name = OpenFrom::GiftName;
+    const OpenFrom notes = OpenFrom::Notes;
     const QSize fullHd(1920, 1080);
     QTest::newRow("full hd, beyond both bounds")
-        << fullHd << "label_l" << QPoint(1500, 900) << QPoint(1230, 775) << 0;
+        << fullHd << left << name << QPoint(1500, 900) << QPoint(1230, 775);
     QTest::newRow("full hd, inside")
-        << fullHd << "label_r" << QPoint(100, 100) << QPoint(100, 100) << 1;
+        << fullHd << right << name << QPoint(100, 100) << QPoint(100, 100);
     QTest::newRow("full hd, on the bounds")
-        << fullHd << "plainTextEdit1" << QPoint(1230, 775) << QPoint(1230, 775) << 0;
+        << fullHd << left << notes << QPoint(1230, 775) << QPoint(1230, 775);
     QTest::newRow("full hd, one past the bounds")
-        << fullHd << "plainTextEdit2" << QPoint(1231, 776) << QPoint(1230, 775) << 1;
+        << fullHd << right << notes << QPoint(1231, 776) << QPoint(1230, 775);
     QTest::newRow("full hd, right only")
-        << fullHd << "label_r" << QPoint(1919, 300) << QPoint(1230, 300) << 1;
+        << fullHd << right << name << QPoint(1919, 300) << QPoint(1230, 300);
     QTest::newRow("full hd, off the top left")
-        << fullHd << "label_l" << QPoint(-40, -30) << QPoint(-40, -30) << 0;
+        << fullHd << left << name << QPoint(-40, -30) << QPoint(-40, -30);
 
     const QSize small(800, 600);
     QTest::newRow("800x600, beyond both bounds")
-        << small << "label_l" << QPoint(1500, 900) << QPoint(110, 295) << 0;
+        << small << left << name << QPoint(1500, 900) << QPoint(110, 295);
     QTest::newRow("800x600, inside")
-        << small << "label_r" << QPoint(100, 100) << QPoint(100, 100) << 1;
+        << small << right << name << QPoint(100, 100) << QPoint(100, 100);
     QTest::newRow("800x600, right only")
-        << small << "plainTextEdit1" << QPoint(300, 200) << QPoint(110, 200) << 0;
+        << small << left << notes << QPoint(300, 200) << QPoint(110, 200);
     QTest::newRow("800x600, bottom only")
-        << small << "plainTextEdit2" << QPoint(50, 500) << QPoint(50, 295) << 1;
+        << small << right << notes << QPoint(50, 500) << QPoint(50, 295);
 }
 
 void tst_Assignment::placement()
 {
     QFETCH(QSize, screen);
-    QFETCH(QString, target);
+    QFETCH(int, side);
+    QFETCH(OpenFrom, from);
     QFETCH(QPoint, pointer);
     QFETCH(QPoint, opensAt);
-    QFETCH(int, side);
 
     if (QGuiApplication::primaryScreen()->geometry().size() != screen)
         QSKIP("row for another screen size");
 
-    Picture *chooser = board->chooser();
-    QWidget *clicked = eventTarget(*board, target);
-    sendMouse(clicked, QEvent::MouseButtonPress, Qt::RightButton, pointer);
+    Picture *chooser = board.chooser();
+    QWidget *clicked = board.opener(side, from);
+    TestInput::sendMouse(clicked, QEvent::MouseButtonPress, Qt::RightButton, pointer);
     QVERIFY2(!chooser->isVisible(), "opened on the press");
-    sendMouse(clicked, QEvent::MouseButtonRelease, Qt::RightButton, pointer);
+    TestInput::sendMouse(clicked, QEvent::MouseButtonRelease, Qt::RightButton, pointer);
     QVERIFY(chooser->isVisible());
     QCOMPARE(chooser->pos(), opensAt);
-    QCOMPARE(board->editedSide(), side);
+    QCOMPARE(board.window()->editedSide(), side);
 
     // The next pick goes to that side, and only there.
-    const QStringList otherSide = Side(*board, 1 - side).texts();
-    QTest::mouseClick(giftLabel(chooser, 101), Qt::LeftButton);
-    verifySide(Side(*board, side), "玫瑰", "1");
-    QCOMPARE(Side(*board, 1 - side).texts(), otherSide);
+    const BoardState otherSide = BoardState::of(board).side(1 - side);
+    board.pickGift(rose);
+    QCOMPARE(BoardState::of(board).giftOf(side), giftShown(side, rose));
+    QCOMPARE(BoardState::of(board).side(1 - side), otherSide);
 }
 
 void tst_Assignment::retarget()
 {
-    Picture *chooser = board->chooser();
-    rightClick(eventTarget(*board, "label_l"), QPoint(50, 60));
+    Picture *chooser = board.chooser();
+    board.openChooser(LeftSide, QPoint(50, 60));
     QCOMPARE(chooser->pos(), QPoint(50, 60));
-    QCOMPARE(board->editedSide(), 0);
+    QCOMPARE(board.window()->editedSide(), 0);
 
-    rightClick(eventTarget(*board, "plainTextEdit2"), QPoint(80, 90));
+    board.openChooser(RightSide, QPoint(80, 90), OpenFrom::Notes);
     QVERIFY(chooser->isVisible());
     QCOMPARE(chooser->pos(), QPoint(80, 90));
-    QCOMPARE(board->editedSide(), 1);
+    QCOMPARE(board.window()->editedSide(), 1);
 
-    QTest::mouseClick(giftLabel(chooser, 113), Qt::LeftButton);
-    verifySide(Side(*board, 1), "掌声", "1");
-    verifySide(Side(*board, 0), "爱心火箭", "18888");
+    const int applause = Catalogue::indexOf("掌声");
+    board.pickGift(applause);
+    QCOMPARE(BoardState::of(board).giftOf(RightSide), giftShown(RightSide, applause));
+    QCOMPARE(BoardState::of(board).giftOf(LeftSide), startingGiftShown(LeftSide));
 }
 
 void tst_Assignment::pick_data()
 {
-    QTest::addColumn<QString>("target");
     QTest::addColumn<int>("side");
-    QTest::addColumn<int>("number");
+    QTest::addColumn<OpenFrom>("from");
     QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("price");
 
-    QTest::newRow("yacht to the left") << "label_l" << 0 << 107 << "游艇" << 6999;
-    QTest::newRow("latin name to the left") << "plainTextEdit1" << 0 << 117 << "FreeStyle" << 199;
-    QTest::newRow("rocket to the right") << "plainTextEdit2" << 1 << 108 << "爱心火箭" << 18888;
-    QTest::newRow("last gift to the right") << "label_r" << 1 << 147 << "火药" << 1;
+    QTest::newRow("yacht to the left") << int(LeftSide) << OpenFrom::GiftName << "游艇";
+    QTest::newRow("latin name to the left") << int(LeftSide) << OpenFrom::Notes << "FreeStyle";
+    QTest::newRow("rocket to the right") << int(RightSide) << OpenFrom::Notes << "爱心火箭";
+    QTest::newRow("last gift to the right") << int(RightSide) << OpenFrom::GiftName << "火药";
 }
 
 void tst_Assignment::pick()
 {
-    QFETCH(QString, target);
     QFETCH(int, side);
-    QFETCH(int, number);
+    QFETCH(OpenFrom, from);
     QFETCH(QString, name);
-    QFETCH(int, price);
+    const int index = Catalogue::indexOf(name);
+    QVERIFY(index >= 0);
+    const GiftRecord &gift = Catalogue::gift(index);
 
-    const char *counts[] = {"label_1", "label_2", "label_4"};
-    for (const char *count : counts)
-        board->findChild<QLabel *>(count)->setText(QStringLiteral("7"));
-    Picture *chooser = board->chooser();
-    Zoom *preview = board->preview();
-    const QStringList otherSide = Side(*board, 1 - side).texts();
+    for (QLabel *count : {board.count(LeftSide), board.count(RightSide), board.difference()})
+        count->setText(QStringLiteral("7"));
+    Picture *chooser = board.chooser();
+    Zoom *preview = board.preview();
+    const BoardState otherSide = BoardState::of(board).side(1 - side);
 
-    rightClick(eventTarget(*board, target), QPoint(20, 30));
+    board.openChooser(side, QPoint(20, 30), from);
     QVERIFY(chooser->isVisible());
-    QLabelEx *gift = giftLabel(chooser, number);
-    QMouseEvent move(QEvent::MouseMove, QPointF(10, 10), QPointF(10, 10), QPointF(300, 300),
-                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(gift, &move);
+    board.hoverGift(index, QPoint(300, 300));
     QVERIFY(preview->isVisible());
 
     // The side is already filled in when the preview is told to close.
@@ -191,28 +208,28 @@ void tst_Assignment::pick()
         calls << QStringLiteral("wifi(%1,%2)").arg(path).arg(p);
     });
     connect(chooser, &Picture::zClose, &listening,
-            [&] { calls << QStringLiteral("zClose() with ") + Side(*board, side).name->text(); });
-    QTest::mouseClick(gift, Qt::LeftButton);
+            [&] { calls << QStringLiteral("zClose() with ") + board.giftName(side)->text(); });
+    board.pickGift(index);
     QCOMPARE(calls,
-             QStringList() << QStringLiteral("wifi(%1,%2)").arg(giftPath(name)).arg(price)
+             QStringList() << QStringLiteral("wifi(%1,%2)").arg(gift.path).arg(gift.price)
                            << "zClose() with " + name);
 
-    verifySide(Side(*board, side), name, QString::number(price));
-    QCOMPARE(Side(*board, 1 - side).texts(), otherSide);
-    for (const char *count : counts)
-        QCOMPARE(board->findChild<QLabel *>(count)->text(), QStringLiteral("7"));
-    QCOMPARE(board->editedSide(), side);
+    QCOMPARE(BoardState::of(board).giftOf(side), giftShown(side, index));
+    QCOMPARE(BoardState::of(board).side(1 - side), otherSide);
+    for (QLabel *count : {board.count(LeftSide), board.count(RightSide), board.difference()})
+        QCOMPARE(count->text(), QStringLiteral("7"));
+    QCOMPARE(board.window()->editedSide(), side);
     QVERIFY(!chooser->isVisible());
     QVERIFY(!preview->isVisible());
 
     // The same chooser, with the same pictures, serves the next right click, and the preview
     // comes back with the next move.
-    const qint64 firstPicture = giftLabel(chooser, 101)->pixmap(Qt::ReturnByValue).cacheKey();
-    rightClick(eventTarget(*board, target), QPoint(20, 30));
-    QCOMPARE(board->chooser(), chooser);
+    const qint64 firstPicture = board.giftLabel(0)->pixmap(Qt::ReturnByValue).cacheKey();
+    board.openChooser(side, QPoint(20, 30), from);
+    QCOMPARE(board.window()->chooser(), chooser);
     QVERIFY(chooser->isVisible());
-    QCOMPARE(giftLabel(chooser, 101)->pixmap(Qt::ReturnByValue).cacheKey(), firstPicture);
-    QApplication::sendEvent(gift, &move);
+    QCOMPARE(board.giftLabel(0)->pixmap(Qt::ReturnByValue).cacheKey(), firstPicture);
+    board.hoverGift(index, QPoint(300, 300));
     QVERIFY(preview->isVisible());
 }
 
@@ -220,18 +237,18 @@ void tst_Assignment::pick()
 // with the left release.
 void tst_Assignment::onlyLeftReleasePicks()
 {
-    Picture *chooser = board->chooser();
-    rightClick(eventTarget(*board, "label_l"), QPoint(20, 30));
-    const QStringList before = Side(*board, 0).texts();
-    QLabelEx *rose = giftLabel(chooser, 101);
+    Picture *chooser = board.chooser();
+    board.openChooser(LeftSide, QPoint(20, 30));
+    const BoardState before = BoardState::of(board).side(LeftSide);
+    QLabelEx *label = board.giftLabel(rose);
 
-    QTest::mouseClick(rose, Qt::RightButton);
-    QTest::mousePress(rose, Qt::LeftButton);
-    QCOMPARE(Side(*board, 0).texts(), before);
+    QTest::mouseClick(label, Qt::RightButton);
+    QTest::mousePress(label, Qt::LeftButton);
+    QCOMPARE(BoardState::of(board).side(LeftSide), before);
     QVERIFY(chooser->isVisible());
 
-    QTest::mouseRelease(rose, Qt::LeftButton);
-    verifySide(Side(*board, 0), "玫瑰", "1");
+    QTest::mouseRelease(label, Qt::LeftButton);
+    QCOMPARE(BoardState::of(board).giftOf(LeftSide), giftShown(LeftSide, rose));
     QVERIFY(!chooser->isVisible());
 }
 
@@ -257,11 +274,10 @@ void tst_Assignment::previewPlacement()
     if (QGuiApplication::primaryScreen()->geometry().size() != QSize(800, 600))
         QSKIP("rows for the offscreen screen");
 
-    Picture *chooser = board->chooser();
-    rightClick(eventTarget(*board, "label_l"), opened);
-    moveOver(giftLabel(chooser, 102), QPoint(chooser->x() + 60, pointerY));
-    QVERIFY(board->preview()->isVisible());
-    QCOMPARE(board->preview()->pos(), previewAt);
+    board.openChooser(LeftSide, opened);
+    board.hoverGift(Catalogue::indexOf("棒棒糖"), QPoint(board.chooser()->x() + 60, pointerY));
+    QVERIFY(board.preview()->isVisible());
+    QCOMPARE(board.preview()->pos(), previewAt);
 }
 
 // On X11 the chooser's geometry can lag behind: right after it is shown at a new place, a late
@@ -269,20 +285,20 @@ void tst_Assignment::previewPlacement()
 // same, for the chooser is there.
 void tst_Assignment::previewBesideChooserDespiteLateReport()
 {
-    Picture *chooser = board->chooser();
-    rightClick(eventTarget(*board, "label_l"), QPoint(20, 30));
-    QTest::mouseClick(giftLabel(chooser, 101), Qt::LeftButton);
+    Picture *chooser = board.chooser();
+    board.openChooser(LeftSide, QPoint(20, 30));
+    board.pickGift(rose);
     QVERIFY(!chooser->isVisible());
 
-    rightClick(eventTarget(*board, "label_r"), QPoint(90, 250));
+    board.openChooser(RightSide, QPoint(90, 250));
     QCOMPARE(chooser->pos(), QPoint(90, 250));
     // The window system tells of the earlier place, as a late configure event on X11 does.
     chooser->windowHandle()->setPosition(20, 30);
     QTRY_COMPARE(chooser->pos(), QPoint(20, 30));
 
-    moveOver(giftLabel(chooser, 105), QPoint(300, 280));
-    QVERIFY(board->preview()->isVisible());
-    QCOMPARE(board->preview()->pos(), QPoint(90 + 512 + 5, 240));
+    board.hoverGift(Catalogue::indexOf("告白气球"), QPoint(300, 280));
+    QVERIFY(board.preview()->isVisible());
+    QCOMPARE(board.preview()->pos(), QPoint(90 + 512 + 5, 240));
 }
 
 // The rule on its own, for screens the test platforms cannot have: beside and above the first
@@ -332,23 +348,25 @@ void tst_Assignment::keptOnScreen()
 // then leave the chooser without a pick.
 void tst_Assignment::previewFollowsPointer()
 {
-    Picture *chooser = board->chooser();
-    Zoom *preview = board->preview();
-    rightClick(eventTarget(*board, "label_r"), QPoint(40, 50));
+    Picture *chooser = board.chooser();
+    Zoom *preview = board.preview();
+    board.openChooser(RightSide, QPoint(40, 50));
     QVERIFY(QTest::qWaitForWindowExposed(chooser));
     QWindow *window = chooser->windowHandle();
-    QLabel *picture = previewLabel(preview, "label_pic");
-    QLabel *name = previewLabel(preview, "label_name");
-    QLabel *price = previewLabel(preview, "label_price");
+    QLabel *picture = board.previewPicture();
+    QLabel *name = board.previewName();
+    QLabel *price = board.previewPrice();
     QCOMPARE(picture->styleSheet(), QString());
 
-    const QRect yacht = giftLabel(chooser, 107)->geometry();
-    pointerEnters(chooser, yacht.topLeft() + QPoint(5, 5));
-    QCOMPARE(picture->styleSheet(), "border-image:url(" + giftPath("游艇") + ")");
+    const int yacht = Catalogue::indexOf("游艇");
+    const QString yachtSheet = "border-image:url(" + Catalogue::gift(yacht).path + ")";
+    const QRect yachtLabel = board.giftLabel(yacht)->geometry();
+    TestInput::pointerEnters(chooser, yachtLabel.topLeft() + QPoint(5, 5));
+    QCOMPARE(picture->styleSheet(), yachtSheet);
     QCOMPARE(name->text(), QStringLiteral("游艇"));
     QCOMPARE(price->text(), QStringLiteral("6999 陌币"));
 
-    const QPoint over = yacht.center();
+    const QPoint over = yachtLabel.center();
     QTest::mouseMove(window, over);
     QVERIFY(preview->isVisible());
     const QPoint previewAt(40 + 512 + 5, 50 + over.y() - 40);
@@ -356,19 +374,19 @@ void tst_Assignment::previewFollowsPointer()
 
     // The contact label names the maker but keeps the last gift's picture; moving over it
     // does not move the preview.
-    QTest::mouseMove(window, chooser->findChild<QLabelEx *>("labelEx_QQ")->geometry().center());
-    QCOMPARE(name->text(), QStringLiteral("联系作者_QQ"));
+    QTest::mouseMove(window, board.contactLabel()->geometry().center());
+    QCOMPARE(name->text(), BoardTexts::contactCaption);
     QCOMPARE(price->text(), QLatin1String(makerContactNumber));
-    QCOMPARE(picture->styleSheet(), "border-image:url(" + giftPath("游艇") + ")");
+    QCOMPARE(picture->styleSheet(), yachtSheet);
     QCOMPARE(preview->pos(), previewAt);
 
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(window, &leave);
     QVERIFY(chooser->isVisible());
     QVERIFY(preview->isVisible());
-    QCOMPARE(name->text(), QStringLiteral("联系作者_QQ"));
-    QCOMPARE(board->editedSide(), 1);
-    verifySide(Side(*board, 1), "游艇", "6999");
+    QCOMPARE(name->text(), BoardTexts::contactCaption);
+    QCOMPARE(board.window()->editedSide(), 1);
+    QCOMPARE(BoardState::of(board).giftOf(RightSide), startingGiftShown(RightSide));
 }
 
 QTEST_MAIN(tst_Assignment)

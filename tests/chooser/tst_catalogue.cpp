@@ -1,10 +1,12 @@
 // The gift catalogue, and the chooser's form that lays it out.
 
+#include "boardtest.h"
+#include "boardtexts.h"
 #include "buildconfig.h"
+#include "catalogue.h"
 #include "giftcatalogue.h"
 #include "picture.h"
 #include "qlabelex.h"
-#include "zoom.h"
 
 #include <QApplication>
 #include <QImage>
@@ -13,8 +15,6 @@
 #include <QPixmap>
 #include <QSignalSpy>
 #include <QtTest>
-
-#include <memory>
 
 namespace {
 
@@ -29,11 +29,6 @@ QString giftPath(const QString &name)
     return QStringLiteral(":/图片/") + name + QStringLiteral(".png");
 }
 
-QString labelName(int number)
-{
-    return QStringLiteral("labelEx_%1").arg(number);
-}
-
 void enter(QWidget *widget)
 {
     QEvent event(QEvent::Enter);
@@ -42,9 +37,16 @@ void enter(QWidget *widget)
 
 } // namespace
 
-class tst_Catalogue : public QObject
+// The chooser and the preview of one scoreboard, which the tests only look at.
+class tst_Catalogue : public BoardTest
 {
     Q_OBJECT
+
+public:
+    tst_Catalogue()
+        : BoardTest(Presentation::Hidden, Lifetime::PerTestCase)
+    {
+    }
 
 private slots:
     void initTestCase();
@@ -64,17 +66,14 @@ private slots:
     void slotsAndSignals();
 
 private:
+    Picture *chooser() const { return board.chooser(); }
+
     GiftCatalogue gifts;
-    std::unique_ptr<Picture> chooser;
-    std::unique_ptr<Zoom> zoom;
 };
 
 void tst_Catalogue::initTestCase()
 {
     fillGiftCatalogue(gifts);
-    chooser = std::make_unique<Picture>();
-    zoom = std::make_unique<Zoom>();
-    connect(chooser.get(), &Picture::picName, zoom.get(), &Zoom::showGift);
 }
 
 // Entry k belongs to label 101 + k. One row per gift, in catalogue order.
@@ -127,7 +126,7 @@ void tst_Catalogue::gift()
     QCOMPARE(gifts[k].path, path);
     QCOMPARE(gifts[k].price, price);
 
-    auto *label = chooser->findChild<QLabelEx *>(labelName(101 + k));
+    QLabelEx *label = board.giftLabel(k);
     QVERIFY(label);
     QCOMPARE(label->toolTip(), name);
     const QPixmap shown = label->pixmap(Qt::ReturnByValue);
@@ -138,15 +137,14 @@ void tst_Catalogue::gift()
     QVERIFY(!expected.isNull());
     QCOMPARE(shown.toImage(), expected);
 
-    QSignalSpy hovered(chooser.get(), &Picture::picName);
+    QSignalSpy hovered(chooser(), &Picture::picName);
     enter(label);
     QCOMPARE(hovered.count(), 1);
     QCOMPARE(hovered.at(0).at(0).toString(), path);
     QCOMPARE(hovered.at(0).at(1).toInt(), price);
 
-    QCOMPARE(zoom->findChild<QLabel *>("label_name")->text(), name);
-    QCOMPARE(zoom->findChild<QLabel *>("label_price")->text(),
-             QString::number(price) + QStringLiteral(" 陌币"));
+    QCOMPARE(board.previewName()->text(), name);
+    QCOMPARE(board.previewPrice()->text(), QString::number(price) + QStringLiteral(" 陌币"));
 }
 
 void tst_Catalogue::giftNameFromPath_data()
@@ -188,29 +186,29 @@ void tst_Catalogue::giftNameFromGarbage()
     QVERIFY(path.contains(name));
 }
 
+// The labels of the catalogue's entries, in the order the form makes them.
 void tst_Catalogue::labelsInCreationOrder()
 {
     QStringList expected;
-    for (int n : {116, 103, 105, 102, 111, 117, 101, 121, 115, 112, 104,
-                  107, 113, 118, 114, 110, 119, 109, 120, 106, 108})
-        expected << labelName(n);
-    for (int n = 122; n <= 147; ++n)
-        expected << labelName(n);
+    for (int k : {15, 2, 4, 1, 10, 16, 0, 20, 14, 11, 3, 6, 12, 17, 13, 9, 18, 8, 19, 5, 7})
+        expected << Catalogue::labelName(k);
+    for (int k = 21; k < giftCount; ++k)
+        expected << Catalogue::labelName(k);
     expected << QStringLiteral("labelEx_QQ");
 
     QStringList actual;
-    for (QObject *child : chooser->children()) {
+    for (QObject *child : chooser()->children()) {
         if (auto *label = qobject_cast<QLabelEx *>(child))
             actual << label->objectName();
     }
     QCOMPARE(actual, expected);
-    QCOMPARE(chooser->findChildren<QLabel *>().size(), 48);
+    QCOMPARE(chooser()->findChildren<QLabel *>().size(), 48);
 }
 
 void tst_Catalogue::giftLabelGrid()
 {
     for (int i = 0; i < giftCount; ++i) {
-        auto *label = chooser->findChild<QLabelEx *>(labelName(101 + i));
+        QLabelEx *label = board.giftLabel(i);
         QVERIFY(label);
         QCOMPARE(label->geometry(), QRect(7 + 50 * (i % 10), 8 + 50 * (i / 10), 50, 50));
         QCOMPARE(label->styleSheet(), giftSheet);
@@ -221,7 +219,7 @@ void tst_Catalogue::giftLabelGrid()
 
 void tst_Catalogue::contactLabel()
 {
-    auto *label = chooser->findChild<QLabelEx *>("labelEx_QQ");
+    QLabelEx *label = board.contactLabel();
     QVERIFY(label);
     QCOMPARE(label->geometry(), QRect(357, 208, 150, 50));
     QCOMPARE(label->styleSheet(), contactSheet);
@@ -235,6 +233,7 @@ void tst_Catalogue::contactLabel()
 
 void tst_Catalogue::window()
 {
+    const Picture *chooser = this->chooser();
     QCOMPARE(chooser->objectName(), QStringLiteral("Picture"));
     QVERIFY(chooser->isWindow());
     QVERIFY(!chooser->isVisible());
@@ -244,9 +243,8 @@ void tst_Catalogue::window()
     QCOMPARE(chooser->size(), QSize(512, 262));
     QCOMPARE(chooser->minimumSize(), QSize(512, 262));
     QCOMPARE(chooser->maximumSize(), QSize(512, 262));
-    QCOMPARE(chooser->windowTitle(),
-             QStringLiteral("青禾陌陌主播计数器 BY 青禾流光 QQ") +
-                 QLatin1String(makerContactNumber));
+    // The scoreboard's title.
+    QCOMPARE(chooser->windowTitle(), BoardTexts::windowTitle());
     QVERIFY(chooser->styleSheet().isEmpty());
     QVERIFY(chooser->toolTip().isEmpty());
 }
@@ -257,10 +255,9 @@ void tst_Catalogue::slotsAndSignals()
     QStringList expected {"wifi(QString,int)", "picName(QString,int)", "zShow(QMouseEvent*)",
                           "zClose()"};
     for (const char *pattern :
-         {"on_labelEx_%1_mouseLeftReleased()", "on_labelEx_%1_moved(QMouseEvent*)",
-          "on_labelEx_%1_entered(QEvent*)"}) {
-        for (int n = 101; n <= 147; ++n)
-            expected << QString::fromLatin1(pattern).arg(n);
+         {"on_%1_mouseLeftReleased()", "on_%1_moved(QMouseEvent*)", "on_%1_entered(QEvent*)"}) {
+        for (int k = 0; k < giftCount; ++k)
+            expected << QString::fromLatin1(pattern).arg(Catalogue::labelName(k));
     }
     expected << "on_labelEx_QQ_entered(QEvent*)";
 

@@ -1,16 +1,19 @@
 // The gift chooser on its own, and the preview bubble on its own.
 
+#include "boardtest.h"
+#include "boardtexts.h"
 #include "buildconfig.h"
-#include "choosertest.h"
+#include "catalogue.h"
+#include "picture.h"
+#include "qlabelex.h"
+#include "testinput.h"
+#include "widget.h"
+#include "zoom.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QtTest>
-
-#include <memory>
-
-using namespace choosertest;
 
 namespace {
 
@@ -52,14 +55,17 @@ struct Recorder
 
 Q_DECLARE_METATYPE(Qt::MouseButton)
 
-class tst_Chooser : public QObject
+class tst_Chooser : public BoardTest
 {
     Q_OBJECT
 
-private slots:
-    void init();
-    void cleanup();
+public:
+    tst_Chooser()
+        : BoardTest(Presentation::Hidden)
+    {
+    }
 
+private slots:
     void pick_data();
     void pick();
     void pickOnReleaseToPressedLabel();
@@ -80,67 +86,65 @@ private slots:
     void previewBackdrop();
 
 private:
-    std::unique_ptr<Picture> chooser;
+    // The chooser as the scoreboard opens it, at 40, 30; false if it never showed.
+    bool openChooser() const;
+    Picture *chooser() const { return board.chooser(); }
 };
 
-void tst_Chooser::init()
+bool tst_Chooser::openChooser() const
 {
-    chooser = std::make_unique<Picture>();
-    chooser->move(40, 30);
-    chooser->show();
-    QVERIFY(QTest::qWaitForWindowExposed(chooser.get()));
-}
-
-void tst_Chooser::cleanup()
-{
-    chooser.reset();
+    board.openChooser(LeftSide, QPoint(40, 30));
+    return QTest::qWaitForWindowExposed(chooser());
 }
 
 void tst_Chooser::pick_data()
 {
-    QTest::addColumn<int>("number");
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<int>("price");
+    QTest::addColumn<int>("index");
 
-    QTest::newRow("first") << 101 << giftPath("玫瑰") << 1;
-    QTest::newRow("dearest") << 108 << giftPath("爱心火箭") << 18888;
-    QTest::newRow("before the contact label") << 147 << giftPath("火药") << 1;
+    QTest::newRow("first") << 0;
+    QTest::newRow("dearest") << Catalogue::indexOf("爱心火箭");
+    QTest::newRow("before the contact label") << giftCount - 1;
 }
 
 void tst_Chooser::pick()
 {
-    QFETCH(int, number);
-    QFETCH(QString, path);
-    QFETCH(int, price);
+    QFETCH(int, index);
+    const GiftRecord &gift = Catalogue::gift(index);
 
-    Recorder recorder(*chooser);
-    QTest::mouseClick(giftLabel(chooser.get(), number), Qt::LeftButton);
+    QVERIFY(openChooser());
+    Recorder recorder(*chooser());
+    board.pickGift(index);
     QCOMPARE(recorder.calls,
-             QStringList() << QStringLiteral("wifi(%1,%2)").arg(path).arg(price) << "zClose()");
-    QVERIFY(!chooser->isVisible());
+             QStringList() << QStringLiteral("wifi(%1,%2)").arg(gift.path).arg(gift.price)
+                           << "zClose()");
+    QVERIFY(!chooser()->isVisible());
 }
 
 // The toolkit hands the release to the label that got the press: that label's gift is picked,
 // even after the pointer moved on to a neighbour.
 void tst_Chooser::pickOnReleaseToPressedLabel()
 {
-    QWindow *window = chooser->windowHandle();
-    const QPoint onYacht = giftLabel(chooser.get(), 107)->geometry().center();
-    const QPoint onRocket = giftLabel(chooser.get(), 108)->geometry().center();
+    QVERIFY(openChooser());
+    QWindow *window = chooser()->windowHandle();
+    const int rocket = Catalogue::indexOf("爱心火箭");
+    const QPoint onYacht = board.giftLabel(Catalogue::indexOf("游艇"))->geometry().center();
+    const QPoint onRocket = board.giftLabel(rocket)->geometry().center();
 
-    Recorder recorder(*chooser);
+    Recorder recorder(*chooser());
     QTest::mousePress(window, Qt::LeftButton, {}, onRocket);
     QTest::mouseMove(window, onYacht);
     QVERIFY(!recorder.calls.contains("zClose()"));
-    QVERIFY(chooser->isVisible());
+    QVERIFY(chooser()->isVisible());
 
     QTest::mouseRelease(window, Qt::LeftButton, {}, onYacht);
-    // Once the grab ends the pointer enters 107, which only previews it.
+    // Once the grab ends the pointer enters the yacht, which only previews it.
     const QStringList picks = recorder.calls.filter(QRegularExpression("^(wifi|zClose)"));
     QCOMPARE(picks,
-             QStringList() << "wifi(" + giftPath("爱心火箭") + ",18888)"
+             QStringList() << QStringLiteral("wifi(%1,%2)")
+                                  .arg(Catalogue::gift(rocket).path)
+                                  .arg(Catalogue::gift(rocket).price)
                            << "zClose()");
-    QVERIFY(!chooser->isVisible());
+    QVERIFY(!chooser()->isVisible());
 }
 
 void tst_Chooser::otherButtonsDoNotPick_data()
@@ -158,26 +162,29 @@ void tst_Chooser::otherButtonsDoNotPick()
     QFETCH(Qt::MouseButton, button);
     QFETCH(bool, release);
 
-    Recorder recorder(*chooser);
-    QLabelEx *label = giftLabel(chooser.get(), 108);
+    QVERIFY(openChooser());
+    Recorder recorder(*chooser());
+    QLabelEx *label = board.giftLabel(Catalogue::indexOf("爱心火箭"));
     QTest::mousePress(label, button);
     if (release)
         QTest::mouseRelease(label, button);
     QVERIFY2(recorder.calls.isEmpty(), qPrintable(recorder.calls.join(' ')));
-    QVERIFY(chooser->isVisible());
+    QVERIFY(chooser()->isVisible());
 }
 
 // The first click of a double click picks and closes the chooser; should the second still reach
 // it, it picks nothing more.
 void tst_Chooser::doubleClickPicksOnce()
 {
-    Recorder recorder(*chooser);
-    QTest::mouseDClick(chooser->windowHandle(), Qt::LeftButton, {},
-                       giftLabel(chooser.get(), 108)->geometry().center());
+    QVERIFY(openChooser());
+    const GiftRecord &rocket = Catalogue::gift(Catalogue::indexOf("爱心火箭"));
+    Recorder recorder(*chooser());
+    QTest::mouseDClick(chooser()->windowHandle(), Qt::LeftButton, {},
+                       board.giftLabel(Catalogue::indexOf("爱心火箭"))->geometry().center());
     QCOMPARE(recorder.calls.filter(QRegularExpression("^(wifi|zClose)")),
-             QStringList() << "wifi(" + giftPath("爱心火箭") + ",18888)"
+             QStringList() << QStringLiteral("wifi(%1,%2)").arg(rocket.path).arg(rocket.price)
                            << "zClose()");
-    QVERIFY(!chooser->isVisible());
+    QVERIFY(!chooser()->isVisible());
 }
 
 Q_DECLARE_METATYPE(Qt::Key)
@@ -202,20 +209,24 @@ void tst_Chooser::keys()
     QFETCH(bool, dismisses);
 
     // Opened by the scoreboard, the chooser is the active window.
-    chooser->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(chooser.get()));
-    Recorder recorder(*chooser);
-    QTest::keyClick(chooser.get(), key);
+    QVERIFY(openChooser());
+    chooser()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(chooser()));
+    Recorder recorder(*chooser());
+    QTest::keyClick(chooser(), key);
     QCOMPARE(recorder.calls, dismisses ? QStringList {"zClose()"} : QStringList());
-    QCOMPARE(chooser->isVisible(), !dismisses);
+    QCOMPARE(chooser()->isVisible(), !dismisses);
 }
 
 void tst_Chooser::hover()
 {
-    Recorder recorder(*chooser);
-    QLabelEx *label = giftLabel(chooser.get(), 147);
+    QVERIFY(openChooser());
+    const GiftRecord &last = Catalogue::gift(giftCount - 1);
+    Recorder recorder(*chooser());
+    QLabelEx *label = board.giftLabel(giftCount - 1);
     sendPlain(label, QEvent::Enter);
-    QCOMPARE(recorder.calls, QStringList() << "picName(" + giftPath("火药") + ",1)");
+    QCOMPARE(recorder.calls,
+             QStringList() << QStringLiteral("picName(%1,%2)").arg(last.path).arg(last.price));
 
     // Each move is passed on once, as the very event the label got.
     int moves = 0;
@@ -228,47 +239,49 @@ void tst_Chooser::hover()
     }
     QCOMPARE(recorder.calls.count("zShow"), 3);
     QCOMPARE(recorder.calls.size(), 4);
-    QVERIFY(chooser->isVisible());
+    QVERIFY(chooser()->isVisible());
 }
 
 // Real pointer events through the window: entering previews the contact, nothing else reacts.
 void tst_Chooser::contactLabel()
 {
-    QWindow *window = chooser->windowHandle();
-    const QRect contact = chooser->findChild<QLabelEx *>("labelEx_QQ")->geometry();
+    QVERIFY(openChooser());
+    QWindow *window = chooser()->windowHandle();
+    const QRect contact = board.contactLabel()->geometry();
 
-    Recorder recorder(*chooser);
-    pointerEnters(chooser.get(), contact.center());
+    Recorder recorder(*chooser());
+    TestInput::pointerEnters(chooser(), contact.center());
     QCOMPARE(recorder.calls, QStringList() << "picName(" + contactNumber + ",0)");
 
     QTest::mouseMove(window, contact.center() + QPoint(20, 5));
     QTest::mouseClick(window, Qt::LeftButton, {}, contact.center());
     QTest::mouseClick(window, Qt::RightButton, {}, contact.center());
     QCOMPARE(recorder.calls.size(), 1);
-    QVERIFY(chooser->isVisible());
+    QVERIFY(chooser()->isVisible());
 }
 
 void tst_Chooser::leavingEmitsNothing()
 {
-    Recorder recorder(*chooser);
-    QLabelEx *label = giftLabel(chooser.get(), 101);
+    QVERIFY(openChooser());
+    Recorder recorder(*chooser());
+    QLabelEx *label = board.giftLabel(0);
     sendPlain(label, QEvent::Enter);
     sendPlain(label, QEvent::Leave);
-    sendPlain(chooser.get(), QEvent::Leave);
+    sendPlain(chooser(), QEvent::Leave);
     QCOMPARE(recorder.calls.size(), 1);
-    QVERIFY(chooser->isVisible());
+    QVERIFY(chooser()->isVisible());
 }
 
+// The preview as the scoreboard makes it, never shown yet.
 void tst_Chooser::previewStartsEmpty()
 {
-    Zoom zoom;
-    QCOMPARE(previewLabel(&zoom, "label_name")->text(), QStringLiteral("小星星"));
-    QCOMPARE(previewLabel(&zoom, "label_price")->text(), QStringLiteral("9999"));
-    QLabel *picture = previewLabel(&zoom, "label_pic");
+    QCOMPARE(board.previewName()->text(), QStringLiteral("小星星"));
+    QCOMPARE(board.previewPrice()->text(), QStringLiteral("9999"));
+    QLabel *picture = board.previewPicture();
     QCOMPARE(picture->styleSheet(), QString());
     QCOMPARE(picture->text(), QString());
     QVERIFY(picture->pixmap(Qt::ReturnByValue).isNull());
-    QVERIFY(!zoom.isVisible());
+    QVERIFY(!board.preview()->isVisible());
 }
 
 // Each row feeds the preview up to two (path, price) pairs; an empty path skips a step.
@@ -282,25 +295,28 @@ void tst_Chooser::previewShowsGift_data()
     QTest::addColumn<QString>("priceText");
     QTest::addColumn<QString>("sheet");
 
-    const QString yacht = giftPath("游艇");
+    const QString yacht = giftPathFromName("游艇");
     const QString yachtSheet = "border-image:url(" + yacht + ")";
+    const QString freeStyle = giftPathFromName("FreeStyle");
+    const QString gunpowder = giftPathFromName("火药");
+    const QString caption = BoardTexts::contactCaption;
 
     QTest::newRow("gift") << QString() << 0 << yacht << 6999 << "游艇"
                           << "6999 陌币" << yachtSheet;
-    QTest::newRow("latin name") << QString() << 0 << giftPath("FreeStyle") << 199 << "FreeStyle"
+    QTest::newRow("latin name") << QString() << 0 << freeStyle << 199 << "FreeStyle"
                                 << "199 陌币"
-                                << "border-image:url(" + giftPath("FreeStyle") + ")";
-    QTest::newRow("price 0") << QString() << 0 << giftPath("火药") << 0 << "火药"
+                                << "border-image:url(" + freeStyle + ")";
+    QTest::newRow("price 0") << QString() << 0 << gunpowder << 0 << "火药"
                              << "0 陌币"
-                             << "border-image:url(" + giftPath("火药") + ")";
+                             << "border-image:url(" + gunpowder + ")";
     QTest::newRow("contact keeps the picture")
-        << yacht << 6999 << contactNumber << 0 << "联系作者_QQ" << contactNumber << yachtSheet;
+        << yacht << 6999 << contactNumber << 0 << caption << contactNumber << yachtSheet;
     QTest::newRow("contact first")
-        << QString() << 0 << contactNumber << 0 << "联系作者_QQ" << contactNumber << QString();
+        << QString() << 0 << contactNumber << 0 << caption << contactNumber << QString();
     QTest::newRow("gift after contact") << contactNumber << 0 << yacht << 6999 << "游艇"
                                         << "6999 陌币" << yachtSheet;
     QTest::newRow("contact number with a price")
-        << yacht << 6999 << contactNumber << 5 << "联系作者_QQ" << contactNumber << yachtSheet;
+        << yacht << 6999 << contactNumber << 5 << caption << contactNumber << yachtSheet;
 }
 
 void tst_Chooser::previewShowsGift()
@@ -313,19 +329,19 @@ void tst_Chooser::previewShowsGift()
     QFETCH(QString, priceText);
     QFETCH(QString, sheet);
 
-    Zoom zoom;
+    Zoom &zoom = *board.preview();
     if (!firstPath.isEmpty())
         zoom.showGift(firstPath, firstPrice);
     zoom.showGift(path, price);
-    QCOMPARE(previewLabel(&zoom, "label_name")->text(), name);
-    QCOMPARE(previewLabel(&zoom, "label_price")->text(), priceText);
-    QCOMPARE(previewLabel(&zoom, "label_pic")->styleSheet(), sheet);
+    QCOMPARE(board.previewName()->text(), name);
+    QCOMPARE(board.previewPrice()->text(), priceText);
+    QCOMPARE(board.previewPicture()->styleSheet(), sheet);
     QVERIFY(!zoom.isVisible());
 }
 
 void tst_Chooser::previewWindow()
 {
-    Zoom zoom;
+    const Zoom &zoom = *board.preview();
     QCOMPARE(zoom.objectName(), QStringLiteral("Zoom"));
     QVERIFY(zoom.isWindow());
     QVERIFY(zoom.windowFlags().testFlag(Qt::FramelessWindowHint));
@@ -343,18 +359,17 @@ void tst_Chooser::previewWindow()
 
 void tst_Chooser::previewForm()
 {
-    Zoom zoom;
     const QStringList names {"label_pic", "label_name", "label_price"};
     QStringList children;
-    for (QObject *child : zoom.children()) {
+    for (QObject *child : board.preview()->children()) {
         if (qobject_cast<QLabel *>(child))
             children << child->objectName();
     }
     QCOMPARE(children, names);
 
-    QLabel *picture = previewLabel(&zoom, "label_pic");
-    QLabel *name = previewLabel(&zoom, "label_name");
-    QLabel *price = previewLabel(&zoom, "label_price");
+    QLabel *picture = board.previewPicture();
+    QLabel *name = board.previewName();
+    QLabel *price = board.previewPrice();
     QCOMPARE(picture->geometry(), QRect(20, 16, 51, 51));
     QCOMPARE(name->geometry(), QRect(74, 16, 91, 21));
     QCOMPARE(price->geometry(), QRect(74, 40, 91, 21));
@@ -374,7 +389,7 @@ void tst_Chooser::previewForm()
 // The bubble is the backdrop picture; where it is transparent, so is the window.
 void tst_Chooser::previewBackdrop()
 {
-    Zoom zoom;
+    Zoom &zoom = *board.preview();
     const QImage backdrop = QImage(":/11.png").convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QCOMPARE(backdrop.size(), QSize(169, 80));
     const QImage shown = zoom.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);

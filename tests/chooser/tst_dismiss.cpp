@@ -1,47 +1,27 @@
 // The ways the chooser goes away without a stray change to the scoreboard: a double click on a
 // gift, Escape, the window manager's close, minimising the scoreboard, and the scoreboard's end.
 
+#include "boardaction.h"
+#include "boardstate.h"
+#include "boardtest.h"
+#include "catalogue.h"
 #include "chooserguard.h"
-#include "choosertest.h"
+#include "picture.h"
+#include "qlabelex.h"
+#include "widget.h"
+#include "zoom.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTimer>
 #include <QWindow>
 #include <QtTest>
 
-#include <memory>
-
-using namespace choosertest;
-
 namespace {
-
-// Everything the operator sees on the scoreboard but the left gift, which a pick changes.
-QStringList boardState(const Widget &board)
-{
-    QStringList state;
-    const QStringList leftGift {"label_l", "lineEdit001"};
-    for (const QWidget *w : board.findChildren<QWidget *>()) {
-        if (leftGift.contains(w->objectName()))
-            continue;
-        QString text;
-        if (auto *label = qobject_cast<const QLabel *>(w))
-            text = label->text();
-        else if (auto *field = qobject_cast<const QLineEdit *>(w))
-            text = field->text();
-        else if (auto *button = qobject_cast<const QPushButton *>(w))
-            text = button->text();
-        else if (auto *notes = qobject_cast<const QPlainTextEdit *>(w))
-            text = notes->toPlainText();
-        else
-            continue;
-        state << w->objectName() + '=' + text;
-    }
-    state << QStringLiteral("countdown running=%1").arg(board.countdownTimer()->isActive());
-    return state;
-}
 
 QPoint centreOf(const QWidget *w)
 {
@@ -65,14 +45,11 @@ void quickClickAt(QWindow *window, const QPoint &global)
 
 } // namespace
 
-class tst_Dismiss : public QObject
+class tst_Dismiss : public BoardTest
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void secondClickAfterPick_data();
     void secondClickAfterPick();
     void doubleClickOnBoardAfterPickCounts();
@@ -85,39 +62,14 @@ private slots:
     void boardDestroyedWithChooserOpen();
 
 private:
-    QPushButton *button(const char *name) const
-    {
-        return board->findChild<QPushButton *>(QLatin1String(name));
-    }
-    // Opens the chooser for the left side where the given gift lies right over the given widget,
-    // and returns that screen point.
-    QPoint openWithGiftOver(int gift, const QWidget *target);
-
-    // Never closed: closing the scoreboard ends the process.
-    std::unique_ptr<Widget> board;
+    // Where the chooser must open for the left side so that the given gift lies right over the
+    // given widget.
+    QPoint opensWithGiftOver(int gift, const QWidget *target) const;
 };
 
-void tst_Dismiss::init()
+QPoint tst_Dismiss::opensWithGiftOver(int gift, const QWidget *target) const
 {
-    board = std::make_unique<Widget>();
-    board->move(0, 0);
-    board->show();
-    QVERIFY(QTest::qWaitForWindowExposed(board.get()));
-}
-
-void tst_Dismiss::cleanup()
-{
-    board.reset();
-}
-
-QPoint tst_Dismiss::openWithGiftOver(int gift, const QWidget *target)
-{
-    const QPoint over = centreOf(target);
-    const QPoint opensAt = over - giftLabel(board->chooser(), gift)->geometry().center();
-    rightClick(eventTarget(*board, "label_l"), opensAt);
-    if (board->chooser()->pos() != opensAt)
-        qFatal("the chooser was held away from the point asked for");
-    return over;
+    return centreOf(target) - board.giftLabel(gift)->geometry().center();
 }
 
 // A pick by the first click of a double click hides the chooser; the second click then reaches
@@ -125,63 +77,68 @@ QPoint tst_Dismiss::openWithGiftOver(int gift, const QWidget *target)
 // one (same button, within the system's interval and distance), is dropped.
 void tst_Dismiss::secondClickAfterPick_data()
 {
-    QTest::addColumn<QByteArray>("target");
+    QTest::addColumn<BoardAction>("target");
     QTest::addColumn<int>("gift"); // one that the chooser can open over the target
     QTest::addColumn<bool>("quick");
     QTest::addColumn<QPoint>("moved");
     QTest::addColumn<int>("clicks");
 
     const QPoint still;
-    QTest::newRow("+1, double click") << QByteArray("pushButton11") << 101 << true << still << 0;
+    const BoardAction plusOne = BoardAction::preset(LeftSide, 1);
+    const auto gift = &Catalogue::indexOf;
+    QTest::newRow("+1, double click") << plusOne << gift("玫瑰") << true << still << 0;
     QTest::newRow("left +, double click")
-        << QByteArray("pushButton_lA") << 112 << true << still << 0;
+        << BoardAction::step(LeftSide, Step::Plus) << gift("闪耀灯球") << true << still << 0;
     QTest::newRow("right 999, double click")
-        << QByteArray("pushButton29") << 116 << true << still << 0;
+        << BoardAction::preset(RightSide, 999) << gift("猪猪喷雾") << true << still << 0;
     QTest::newRow("全部清空, double click")
-        << QByteArray("pushButton19_2") << 115 << true << still << 0;
+        << BoardAction::reset(Reset::All) << gift("么么哒") << true << still << 0;
     QTest::newRow("countdown, double click")
-        << QByteArray("pushButton16_2") << 114 << true << still << 0;
+        << BoardAction::countdown() << gift("666") << true << still << 0;
     QTest::newRow("+1, second click after the interval")
-        << QByteArray("pushButton11") << 101 << false << still << 1;
+        << plusOne << gift("玫瑰") << false << still << 1;
     QTest::newRow("+1, quick second click 12 px on")
-        << QByteArray("pushButton11") << 101 << true << QPoint(12, 0) << 1;
+        << plusOne << gift("玫瑰") << true << QPoint(12, 0) << 1;
 }
 
 void tst_Dismiss::secondClickAfterPick()
 {
-    QFETCH(QByteArray, target);
+    QFETCH(BoardAction, target);
     QFETCH(int, gift);
     QFETCH(bool, quick);
     QFETCH(QPoint, moved);
     QFETCH(int, clicks);
 
     // Something for each button to change.
-    board->findChild<QLabel *>("label_1")->setText("7");
-    board->findChild<QLabel *>("label_2")->setText("3");
-    board->findChild<QLineEdit *>("lineEdit1")->setText("红队");
-    QPushButton *beneath = button(target);
-    const QPoint over = openWithGiftOver(gift, beneath);
-    Picture *chooser = board->chooser();
-    const QString giftName = giftLabel(chooser, gift)->toolTip();
-    const QStringList before = boardState(*board);
+    board.count(LeftSide)->setText("7");
+    board.count(RightSide)->setText("3");
+    board.hostName(LeftSide)->setText("红队");
+    QPushButton *beneath = board.button(target);
+    const QPoint over = centreOf(beneath);
+    const QPoint opensAt = opensWithGiftOver(gift, beneath);
+    board.openChooser(LeftSide, opensAt);
+    Picture *chooser = board.chooser();
+    QCOMPARE(chooser->pos(), opensAt);
+    const QString giftName = board.giftLabel(gift)->toolTip();
+    const BoardState before = BoardState::of(board).withoutGift(LeftSide);
     QSignalSpy picks(chooser, &Picture::wifi);
     QSignalSpy clicked(beneath, &QPushButton::clicked);
 
     clickAt(chooser->windowHandle(), over);
     QCOMPARE(picks.count(), 1);
     QVERIFY(!chooser->isVisible());
-    QCOMPARE(Side(*board, 0).name->text(), giftName);
+    QCOMPARE(board.giftName(LeftSide)->text(), giftName);
     if (quick)
-        quickClickAt(board->windowHandle(), over + moved);
+        quickClickAt(board.window()->windowHandle(), over + moved);
     else
-        clickAt(board->windowHandle(), over + moved);
+        clickAt(board.window()->windowHandle(), over + moved);
     QCOMPARE(clicked.count(), clicks);
     if (clicks == 0)
-        QCOMPARE(boardState(*board), before);
+        QCOMPARE(BoardState::of(board).withoutGift(LeftSide), before);
     QCOMPARE(picks.count(), 1);
 
     // The next click on the button is the operator's own.
-    clickAt(board->windowHandle(), over);
+    clickAt(board.window()->windowHandle(), over);
     QCOMPARE(clicked.count(), clicks + 1);
     QVERIFY(!chooser->findChild<ChooserGuard *>()->isWatching());
 }
@@ -189,35 +146,40 @@ void tst_Dismiss::secondClickAfterPick()
 // A double click of the operator's own on a button counts twice, also right after a pick.
 void tst_Dismiss::doubleClickOnBoardAfterPickCounts()
 {
-    const QPoint over = openWithGiftOver(101, button("pushButton11"));
-    clickAt(board->chooser()->windowHandle(), over);
-    QVERIFY(!board->chooser()->isVisible());
+    QPushButton *plusOne = board.presetButton(LeftSide, 1);
+    const int rose = Catalogue::indexOf("玫瑰");
+    const QPoint over = centreOf(plusOne);
+    const QPoint opensAt = opensWithGiftOver(rose, plusOne);
+    board.openChooser(LeftSide, opensAt);
+    QCOMPARE(board.chooser()->pos(), opensAt);
+    clickAt(board.chooser()->windowHandle(), over);
+    QVERIFY(!board.chooser()->isVisible());
 
-    QSignalSpy clicked(button("pushButton11"), &QPushButton::clicked);
-    QTest::mouseDClick(board->windowHandle(), Qt::LeftButton, {},
-                       board->windowHandle()->mapFromGlobal(over));
+    QSignalSpy clicked(plusOne, &QPushButton::clicked);
+    QWindow *window = board.window()->windowHandle();
+    QTest::mouseDClick(window, Qt::LeftButton, {}, window->mapFromGlobal(over));
     QCOMPARE(clicked.count(), 2);
-    QCOMPARE(board->findChild<QLabel *>("label_1")->text(), QStringLiteral("2"));
+    QCOMPARE(board.countText(LeftSide), QStringLiteral("2"));
 }
 
 // The guard looks at the application's input only between a pick and the next press.
 void tst_Dismiss::guardWatchesFromPickToNextPress()
 {
-    Picture *chooser = board->chooser();
-    const auto *guard = chooser->findChild<ChooserGuard *>();
+    const auto *guard = board.chooser()->findChild<ChooserGuard *>();
     QVERIFY(guard);
     QVERIFY(!guard->isWatching());
 
-    rightClick(eventTarget(*board, "label_l"), QPoint(40, 50));
-    moveOver(giftLabel(chooser, 103), QPoint(200, 80));
+    const int microphone = Catalogue::indexOf("金话筒");
+    board.openChooser(LeftSide, QPoint(40, 50));
+    board.hoverGift(microphone, QPoint(200, 80));
     QVERIFY(!guard->isWatching());
-    QTest::mouseClick(giftLabel(chooser, 103), Qt::LeftButton);
+    board.pickGift(microphone);
     QVERIFY(guard->isWatching());
 
-    QTest::mousePress(button("pushButton11"), Qt::LeftButton);
+    QTest::mousePress(board.presetButton(LeftSide, 1), Qt::LeftButton);
     QVERIFY(!guard->isWatching());
-    QTest::mouseRelease(button("pushButton11"), Qt::LeftButton);
-    QCOMPARE(board->findChild<QLabel *>("label_1")->text(), QStringLiteral("1"));
+    QTest::mouseRelease(board.presetButton(LeftSide, 1), Qt::LeftButton);
+    QCOMPARE(board.countText(LeftSide), QStringLiteral("1"));
     QVERIFY(!guard->isWatching());
 }
 
@@ -239,14 +201,14 @@ void tst_Dismiss::closedWithoutPick()
     QFETCH(QString, how);
     QFETCH(bool, hovered);
 
-    Picture *chooser = board->chooser();
-    Zoom *preview = board->preview();
-    const QStringList left = Side(*board, 0).texts();
-    const QStringList right = Side(*board, 1).texts();
-    const QStringList before = boardState(*board);
-    rightClick(eventTarget(*board, "label_l"), QPoint(40, 50));
+    Picture *chooser = board.chooser();
+    Zoom *preview = board.preview();
+    const BoardState before = BoardState::of(board);
+    const BoardState left = before.side(LeftSide);
+    const BoardState right = before.side(RightSide);
+    board.openChooser(LeftSide, QPoint(40, 50));
     if (hovered) {
-        moveOver(giftLabel(chooser, 103), QPoint(200, 80));
+        board.hoverGift(Catalogue::indexOf("金话筒"), QPoint(200, 80));
         QVERIFY(preview->isVisible());
     }
     // The window manager activates the chooser when it opens.
@@ -264,16 +226,18 @@ void tst_Dismiss::closedWithoutPick()
     QVERIFY(!chooser->isVisible());
     QVERIFY(!preview->isVisible());
     QCOMPARE(picks.count(), 0);
-    QCOMPARE(Side(*board, 0).texts(), left);
-    QCOMPARE(Side(*board, 1).texts(), right);
-    QCOMPARE(boardState(*board), before);
-    QCOMPARE(board->editedSide(), 0);
+    QCOMPARE(BoardState::of(board).side(LeftSide), left);
+    QCOMPARE(BoardState::of(board).side(RightSide), right);
+    QCOMPARE(BoardState::of(board), before);
+    QCOMPARE(board.window()->editedSide(), 0);
 
-    rightClick(eventTarget(*board, "label_r"), QPoint(60, 70));
+    board.openChooser(RightSide, QPoint(60, 70));
     QVERIFY(chooser->isVisible());
-    QTest::mouseClick(giftLabel(chooser, 101), Qt::LeftButton);
-    verifySide(Side(*board, 1), "玫瑰", "1");
-    QCOMPARE(Side(*board, 0).texts(), left);
+    const int rose = Catalogue::indexOf("玫瑰");
+    board.pickGift(rose);
+    QCOMPARE(BoardState::of(board).giftOf(RightSide),
+             BoardState::gift(RightSide, Catalogue::gift(rose).path, Catalogue::gift(rose).price));
+    QCOMPARE(BoardState::of(board).side(LeftSide), left);
 }
 
 void tst_Dismiss::windowState_data()
@@ -293,21 +257,21 @@ void tst_Dismiss::windowState()
     QFETCH(Qt::WindowState, state);
     QFETCH(bool, closes);
 
-    Picture *chooser = board->chooser();
-    Zoom *preview = board->preview();
-    rightClick(eventTarget(*board, "label_l"), QPoint(40, 50));
-    moveOver(giftLabel(chooser, 103), QPoint(200, 80));
+    Picture *chooser = board.chooser();
+    Zoom *preview = board.preview();
+    board.openChooser(LeftSide, QPoint(40, 50));
+    board.hoverGift(Catalogue::indexOf("金话筒"), QPoint(200, 80));
     QVERIFY(preview->isVisible());
-    const QStringList before = boardState(*board);
+    const BoardState before = BoardState::of(board);
     QSignalSpy picks(chooser, &Picture::wifi);
 
-    board->setWindowState(state);
+    board.window()->setWindowState(state);
     QCoreApplication::processEvents();
-    QVERIFY(board->windowState().testFlag(state));
+    QVERIFY(board.window()->windowState().testFlag(state));
     QCOMPARE(chooser->isVisible(), !closes);
     QCOMPARE(preview->isVisible(), !closes);
     QCOMPARE(picks.count(), 0);
-    QCOMPARE(boardState(*board), before);
+    QCOMPARE(BoardState::of(board), before);
 }
 
 void tst_Dismiss::boardDestroyedWithChooserOpen_data()
@@ -326,18 +290,18 @@ void tst_Dismiss::boardDestroyedWithChooserOpen()
     QFETCH(bool, picked);
 
     if (picked) {
-        rightClick(eventTarget(*board, "label_l"), QPoint(40, 50));
-        QTest::mouseClick(giftLabel(board->chooser(), 105), Qt::LeftButton);
-        QVERIFY(board->chooser()->findChild<ChooserGuard *>()->isWatching());
+        board.openChooser(LeftSide, QPoint(40, 50));
+        board.pickGift(Catalogue::indexOf("告白气球"));
+        QVERIFY(board.chooser()->findChild<ChooserGuard *>()->isWatching());
     }
-    rightClick(eventTarget(*board, "label_r"), QPoint(60, 70));
-    moveOver(giftLabel(board->chooser(), 110), QPoint(300, 90));
-    QVERIFY(board->chooser()->isVisible());
-    QVERIFY(board->preview()->isVisible());
-    QPointer<Picture> chooser = board->chooser();
-    QPointer<Zoom> preview = board->preview();
+    board.openChooser(RightSide, QPoint(60, 70));
+    board.hoverGift(Catalogue::indexOf("眼镜"), QPoint(300, 90));
+    QVERIFY(board.chooser()->isVisible());
+    QVERIFY(board.preview()->isVisible());
+    QPointer<Picture> chooser = board.chooser();
+    QPointer<Zoom> preview = board.preview();
 
-    board.reset();
+    deleteBoard();
     QVERIFY(chooser.isNull());
     QVERIFY(preview.isNull());
     QWidget other;

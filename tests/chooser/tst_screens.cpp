@@ -3,14 +3,18 @@
 // for the scale of the screen their window moves to. CTest runs this in a private X server with
 // two screens (XVFB_SESSION_SECOND_SCREEN, QT_SCREEN_SCALE_FACTORS).
 
-#include "choosertest.h"
+#include "boardtest.h"
+#include "catalogue.h"
 #include "highdpi.h"
+#include "picture.h"
+#include "qlabelex.h"
+#include "sidegift.h"
+#include "widget.h"
 
+#include <QLabel>
 #include <QScreen>
 #include <QWindow>
 #include <QtTest>
-
-using namespace choosertest;
 
 namespace {
 
@@ -35,33 +39,40 @@ QImage pixelsOf(const QPixmap &pixmap)
     return image;
 }
 
-void verifySidePictures(const Widget &board, qreal scale)
+void verifySidePictures(const BoardDriver &board, qreal scale)
 {
-    for (int side = 0; side < 2; ++side) {
-        const Side widgets(board, side);
-        const QPixmap shown = widgets.picture->pixmap(Qt::ReturnByValue);
+    for (int side : {LeftSide, RightSide}) {
+        const QPixmap shown = board.giftPicture(side)->pixmap(Qt::ReturnByValue);
         QCOMPARE(shown.devicePixelRatio(), scale);
-        QCOMPARE(pixelsOf(shown),
-                 expectedPicture(giftPath(widgets.name->text()), QSize(75, 75), scale));
+        QCOMPARE(
+            pixelsOf(shown),
+            expectedPicture(giftPathFromName(board.giftName(side)->text()), QSize(75, 75), scale));
     }
 }
 
-void verifyChooserPictures(const Picture *chooser, qreal scale)
+void verifyChooserPictures(const BoardDriver &board, qreal scale)
 {
-    GiftCatalogue gifts;
-    fillGiftCatalogue(gifts);
     for (int k = 0; k < giftCount; ++k) {
-        const QPixmap shown = giftLabel(chooser, 101 + k)->pixmap(Qt::ReturnByValue);
+        const QPixmap shown = board.giftLabel(k)->pixmap(Qt::ReturnByValue);
         QCOMPARE(shown.devicePixelRatio(), scale);
-        QCOMPARE(pixelsOf(shown), expectedPicture(gifts[k].path, QSize(50, 50), scale));
+        QCOMPARE(pixelsOf(shown), expectedPicture(Catalogue::gift(k).path, QSize(50, 50), scale));
     }
 }
 
 } // namespace
 
-class tst_Screens : public QObject
+class tst_Screens : public BoardTest
 {
     Q_OBJECT
+
+public:
+    tst_Screens()
+        : BoardTest(Presentation::Shown, Lifetime::PerFunction, QPoint(100, 100))
+    {
+    }
+
+    // QTEST_MAIN calls this before the application exists: the scales as the program has them.
+    static void initMain() { enableHighDpiScaling(); }
 
 private slots:
     void initTestCase();
@@ -104,12 +115,8 @@ void tst_Screens::chooserStaysOnPointerScreen()
     QFETCH(int, screen);
     QFETCH(QPoint, opensAt);
 
-    Widget board;
-    board.move(100, 100);
-    board.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&board));
     Picture *chooser = board.chooser();
-    rightClick(eventTarget(board, "label_r"), pointer);
+    board.openChooser(RightSide, pointer);
     QVERIFY(QTest::qWaitForWindowExposed(chooser));
 
     QCOMPARE(chooser->pos(), opensAt);
@@ -121,58 +128,43 @@ void tst_Screens::chooserStaysOnPointerScreen()
 // 100 %, pixel for pixel as before. A gift picked there is made for that screen, too.
 void tst_Screens::sidePicturesFollowTheWindow()
 {
-    Widget board;
-    board.move(100, 100);
-    board.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&board));
+    Widget *window = board.window();
     verifySidePictures(board, 1);
-    const QImage leftAtFirst = Side(board, 0).picture->pixmap(Qt::ReturnByValue).toImage();
+    const QImage leftAtFirst = board.giftPicture(LeftSide)->pixmap(Qt::ReturnByValue).toImage();
 
-    board.move(2100, 100);
-    QTRY_COMPARE(board.windowHandle()->screen(), screen(1));
+    window->move(2100, 100);
+    QTRY_COMPARE(window->windowHandle()->screen(), screen(1));
     verifySidePictures(board, 1.5);
 
-    rightClick(eventTarget(board, "label_l"), QPoint(2200, 200));
-    QTest::mouseClick(giftLabel(board.chooser(), 117), Qt::LeftButton);
-    QCOMPARE(Side(board, 0).name->text(), QStringLiteral("FreeStyle"));
+    board.openChooser(LeftSide, QPoint(2200, 200));
+    board.pickGift(QStringLiteral("FreeStyle"));
+    QCOMPARE(board.giftName(LeftSide)->text(), QStringLiteral("FreeStyle"));
     verifySidePictures(board, 1.5);
-    QTest::keyClick(&board, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(Side(board, 0).name->text(), QStringLiteral("爱心火箭"));
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(board.giftName(LeftSide)->text(), giftNameFromPath(startingGifts[LeftSide].path));
 
-    board.move(100, 100);
-    QTRY_COMPARE(board.windowHandle()->screen(), screen(0));
+    window->move(100, 100);
+    QTRY_COMPARE(window->windowHandle()->screen(), screen(0));
     verifySidePictures(board, 1);
-    QCOMPARE(Side(board, 0).picture->pixmap(Qt::ReturnByValue).toImage(), leftAtFirst);
+    QCOMPARE(board.giftPicture(LeftSide)->pixmap(Qt::ReturnByValue).toImage(), leftAtFirst);
 }
 
 // The chooser opened on the screen at 150 % shows its 47 pictures with that screen's pixels, and
 // opened on the first screen those of 100 %.
 void tst_Screens::chooserPicturesFollowTheChooser()
 {
-    Widget board;
-    board.move(100, 100);
-    board.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&board));
     Picture *chooser = board.chooser();
     for (const auto &[pointer, onScreen] :
          {std::pair(QPoint(300, 500), 0), std::pair(QPoint(2100, 300), 1),
           std::pair(QPoint(200, 100), 0), std::pair(QPoint(2500, 200), 1)}) {
-        rightClick(eventTarget(board, "label_r"), pointer);
+        board.openChooser(RightSide, pointer);
         QVERIFY(QTest::qWaitForWindowExposed(chooser));
         QTRY_COMPARE(chooser->windowHandle()->screen(), screen(onScreen));
-        verifyChooserPictures(chooser, screen(onScreen)->devicePixelRatio());
+        verifyChooserPictures(board, screen(onScreen)->devicePixelRatio());
         chooser->close();
     }
 }
 
-int main(int argc, char *argv[])
-{
-    // As the program starts.
-    enableHighDpiScaling();
-    QApplication app(argc, argv);
-    tst_Screens test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+QTEST_MAIN(tst_Screens)
 
 #include "tst_screens.moc"

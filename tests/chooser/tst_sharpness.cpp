@@ -2,13 +2,13 @@
 // is sharp at 150 % and 200 %, and at 100 % it is the picture scaled to the label, as ever.
 // CTest runs this at QT_SCALE_FACTOR 1, 1.5 and 2.
 
-#include "choosertest.h"
+#include "boardtest.h"
+#include "catalogue.h"
+#include "qlabelex.h"
+#include "sidegift.h"
 
+#include <QLabel>
 #include <QtTest>
-
-#include <memory>
-
-using namespace choosertest;
 
 namespace {
 
@@ -27,9 +27,15 @@ QImage pixelsOf(const QPixmap &pixmap)
 
 } // namespace
 
-class tst_Sharpness : public QObject
+class tst_Sharpness : public BoardTest
 {
     Q_OBJECT
+
+public:
+    tst_Sharpness()
+        : BoardTest(Presentation::Hidden)
+    {
+    }
 
 private slots:
     void initTestCase();
@@ -48,45 +54,41 @@ void tst_Sharpness::initTestCase()
 void tst_Sharpness::sidePictures_data()
 {
     QTest::addColumn<int>("side");
-    QTest::addColumn<int>("pick"); // 0: the starting gift
-    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("pick"); // empty: the starting gift
 
-    QTest::newRow("left at start") << 0 << 0 << "爱心火箭";
-    QTest::newRow("right at start") << 1 << 0 << "游艇";
-    QTest::newRow("left after a pick") << 0 << 101 << "玫瑰";
-    QTest::newRow("right after a pick") << 1 << 117 << "FreeStyle";
+    QTest::newRow("left at start") << int(LeftSide) << QString();
+    QTest::newRow("right at start") << int(RightSide) << QString();
+    QTest::newRow("left after a pick") << int(LeftSide) << "玫瑰";
+    QTest::newRow("right after a pick") << int(RightSide) << "FreeStyle";
 }
 
 void tst_Sharpness::sidePictures()
 {
     QFETCH(int, side);
-    QFETCH(int, pick);
-    QFETCH(QString, name);
+    QFETCH(QString, pick);
 
-    Widget board;
-    if (pick != 0) {
-        rightClick(eventTarget(board, side == 0 ? "label_l" : "label_r"), QPoint(20, 30));
-        QTest::mouseClick(giftLabel(board.chooser(), pick), Qt::LeftButton);
+    QString path = startingGifts[side].path;
+    if (!pick.isEmpty()) {
+        board.openChooser(side, QPoint(20, 30));
+        board.pickGift(pick);
+        path = giftPathFromName(pick);
     }
-    const QPixmap shown = Side(board, side).picture->pixmap(Qt::ReturnByValue);
+    const QPixmap shown = board.giftPicture(side)->pixmap(Qt::ReturnByValue);
     const qreal scale = desktopScale();
     QCOMPARE(shown.devicePixelRatio(), scale);
     const QSize pixels = QSize(75, 75) * scale;
     QCOMPARE(shown.size(), pixels);
     QCOMPARE(pixelsOf(shown),
-             QPixmap(giftPath(name))
-                 .scaled(pixels, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-                 .toImage());
+             QPixmap(path).scaled(pixels, Qt::IgnoreAspectRatio, Qt::FastTransformation).toImage());
     // At 200 % the label has the 150 x 150 pixels of the picture itself.
     if (scale == 2)
-        QCOMPARE(pixelsOf(shown), QPixmap(giftPath(name)).toImage());
+        QCOMPARE(pixelsOf(shown), QPixmap(path).toImage());
 }
 
 // What the label paints: the picture's own pixels, one to one, not a smaller copy blown up.
 void tst_Sharpness::sidePictureShownPixelForPixel()
 {
-    Widget board;
-    QLabel *label = Side(board, 1).picture;
+    QLabel *label = board.giftPicture(RightSide);
     const QImage picture = label->pixmap(Qt::ReturnByValue)
                                .toImage()
                                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -110,17 +112,14 @@ void tst_Sharpness::sidePictureShownPixelForPixel()
 
 void tst_Sharpness::chooserPictures()
 {
-    Picture chooser;
-    GiftCatalogue gifts;
-    fillGiftCatalogue(gifts);
     const qreal scale = desktopScale();
     const QSize pixels = QSize(50, 50) * scale;
     for (int k = 0; k < giftCount; ++k) {
-        const QPixmap shown = giftLabel(&chooser, 101 + k)->pixmap(Qt::ReturnByValue);
+        const QPixmap shown = board.giftLabel(k)->pixmap(Qt::ReturnByValue);
         QCOMPARE(shown.devicePixelRatio(), scale);
         QCOMPARE(shown.size(), pixels);
-        const QImage expected =
-            QImage(gifts[k].path).scaled(pixels, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        const QImage expected = QImage(Catalogue::gift(k).path)
+                                    .scaled(pixels, Qt::IgnoreAspectRatio, Qt::FastTransformation);
         QCOMPARE(pixelsOf(shown), QPixmap::fromImage(expected).toImage());
     }
 }

@@ -1,4 +1,7 @@
-#include "buildconfig.h"
+#include "boardtest.h"
+#include "boardtexts.h"
+#include "giftcatalogue.h"
+#include "sidegift.h"
 #include "widget.h"
 
 #include <QApplication>
@@ -13,8 +16,6 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
-
-#include <memory>
 
 namespace {
 
@@ -77,14 +78,18 @@ QImage expectedBackground()
 
 } // namespace
 
-class tst_Form : public QObject
+// One scoreboard for the whole class: most tests only look at it.
+class tst_Form : public BoardTest
 {
     Q_OBJECT
 
-private slots:
-    void initTestCase();
-    void cleanupTestCase();
+public:
+    tst_Form()
+        : BoardTest(Presentation::Hidden, Lifetime::PerTestCase)
+    {
+    }
 
+private slots:
     void window();
     void slotsConnectedByName();
     void creationOrder();
@@ -104,45 +109,29 @@ private slots:
     void backgroundPicture();
 
 private:
-    template<class T = QWidget> T *child(const char *name) const
-    {
-        return w->findChild<T *>(QString::fromLatin1(name));
-    }
     QStringList popupsAfterRightClick(QWidget *target);
 
-    // Closing the window ends the process, so it is only ever deleted.
-    std::unique_ptr<Widget> w;
+    Widget *w() const { return board.window(); }
 };
-
-void tst_Form::initTestCase()
-{
-    w = std::make_unique<Widget>();
-}
-
-void tst_Form::cleanupTestCase()
-{
-    w.reset();
-}
 
 void tst_Form::window()
 {
-    QCOMPARE(w->objectName(), QString("Widget"));
-    QCOMPARE(w->windowTitle(),
-             QString("青禾陌陌主播计数器 BY 青禾流光 QQ") + QLatin1String(makerContactNumber));
-    QCOMPARE(w->size(), QSize(360, 390));
-    QCOMPARE(w->minimumSize(), QSize(360, 390));
-    QCOMPARE(w->maximumSize(), QSize(360, 390));
-    QVERIFY(!w->acceptDrops());
-    QCOMPARE(w->styleSheet(),
+    QCOMPARE(w()->objectName(), QString("Widget"));
+    QCOMPARE(w()->windowTitle(), BoardTexts::windowTitle());
+    QCOMPARE(w()->size(), QSize(360, 390));
+    QCOMPARE(w()->minimumSize(), QSize(360, 390));
+    QCOMPARE(w()->maximumSize(), QSize(360, 390));
+    QVERIFY(!w()->acceptDrops());
+    QCOMPARE(w()->styleSheet(),
              QString("background-color: rgb(255, 255, 255);\ncolor: rgb(255, 255, 127);"));
 
-    const QIcon icon = w->windowIcon();
+    const QIcon icon = w()->windowIcon();
     QVERIFY(!icon.isNull());
     QVERIFY(icon.availableSizes().contains(QSize(32, 32)));
     QCOMPARE(icon.pixmap(32, 32).size(), QSize(32, 32));
 
     // The constructor shows nothing.
-    QVERIFY(!w->isVisible());
+    QVERIFY(!w()->isVisible());
 }
 
 void tst_Form::slotsConnectedByName()
@@ -168,7 +157,7 @@ void tst_Form::slotsConnectedByName()
              << "on_pushButton19_3_clicked()"
              << "on_pushButton19_4_clicked()";
 
-    const QMetaObject *meta = w->metaObject();
+    const QMetaObject *meta = w()->metaObject();
     QStringList actual;
     for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
         const QMetaMethod method = meta->method(i);
@@ -184,14 +173,14 @@ void tst_Form::creationOrder()
 {
     // The focus chain follows creation order and is not changed by raising.
     QStringList chain;
-    for (QWidget *c = w->nextInFocusChain(); c != w.get(); c = c->nextInFocusChain()) {
+    for (QWidget *c = w()->nextInFocusChain(); c != w(); c = c->nextInFocusChain()) {
         if (isFormWidget(c))
             chain << c->objectName();
     }
     QCOMPARE(chain, formWidgets);
 
     // Every form widget is there once, and nothing else with a name of ours.
-    QStringList all = namesOf(w->findChildren<QWidget *>());
+    QStringList all = namesOf(w()->findChildren<QWidget *>());
     all.sort();
     QStringList expected = formWidgets;
     expected.sort();
@@ -232,7 +221,7 @@ void tst_Form::stackingInGroupBoxes()
     QFETCH(QString, parent);
     QFETCH(QStringList, children);
 
-    QWidget *p = parent == "Widget" ? w.get() : w->findChild<QWidget *>(parent);
+    QWidget *p = parent == "Widget" ? w() : board.widget(parent);
     QVERIFY(p);
     // Children are listed bottom to top.
     QCOMPARE(namesOf(p->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)), children);
@@ -355,7 +344,7 @@ void tst_Form::widgets()
     QFETCH(QString, styleSheet);
     QFETCH(int, alignment);
 
-    const QWidget *widget = child(QTest::currentDataTag());
+    const QWidget *widget = board.widget(QTest::currentDataTag());
     QVERIFY(widget);
     QCOMPARE(QString(widget->metaObject()->className()), className);
     QCOMPARE(widget->parentWidget()->objectName(), parent);
@@ -386,7 +375,7 @@ void tst_Form::widgets()
         QCOMPARE(widget->property("alignment").toInt(), alignment);
 
     // Nothing of this is set by the form.
-    QVERIFY(widget->isVisibleTo(w.get()));
+    QVERIFY(widget->isVisibleTo(w()));
     QVERIFY(widget->isEnabled());
     if (auto *field = qobject_cast<const QLineEdit *>(widget)) {
         QVERIFY(!field->isReadOnly());
@@ -411,8 +400,8 @@ void tst_Form::texts_data()
     // Counts and difference start empty; the logic reads an empty count as 0.
     for (const char *label : {"label_1", "label_2", "label_4", "label_lp", "label_rp"})
         QTest::newRow(label) << "text" << QString();
-    QTest::newRow("label_3") << "text"
-                             << "VS";
+    // The program shows the form's "VS" again between contests.
+    QTest::newRow("label_3") << "text" << BoardTexts::idleCentre;
     for (const char *notes : {"plainTextEdit1", "plainTextEdit2"}) {
         QTest::addRow("%s", notes) << "plainText" << QString();
         QTest::addRow("%s placeholder", notes) << "placeholderText" << QString();
@@ -438,21 +427,17 @@ void tst_Form::texts_data()
     }
     QTest::newRow("pushButton19_2") << "text"
                                     << "全部清空";
-    QTest::newRow("pushButton16_2") << "text"
-                                    << "启动\n倒计时";
+    // The program reads the countdown's state from this text.
+    QTest::newRow("pushButton16_2") << "text" << BoardTexts::startCountdown;
     QTest::newRow("pushButton19_3") << "text"
                                     << "清空成员";
     QTest::newRow("pushButton19_4") << "text"
                                     << "清空计数";
     // The starting gifts replace the form's empty names and its price "1".
-    QTest::newRow("label_l") << "text"
-                             << "爱心火箭";
-    QTest::newRow("label_r") << "text"
-                             << "游艇";
-    QTest::newRow("lineEdit001") << "text"
-                                 << "18888";
-    QTest::newRow("lineEdit002") << "text"
-                                 << "6999";
+    QTest::newRow("label_l") << "text" << giftNameFromPath(startingGifts[0].path);
+    QTest::newRow("label_r") << "text" << giftNameFromPath(startingGifts[1].path);
+    QTest::newRow("lineEdit001") << "text" << QString::number(startingGifts[0].price);
+    QTest::newRow("lineEdit002") << "text" << QString::number(startingGifts[1].price);
 }
 
 void tst_Form::texts()
@@ -461,7 +446,7 @@ void tst_Form::texts()
     QFETCH(QString, text);
 
     const QString name = QString(QTest::currentDataTag()).section(' ', 0, 0);
-    const QWidget *widget = w->findChild<QWidget *>(name);
+    const QWidget *widget = board.widget(name);
     QVERIFY(widget);
     const QVariant value = widget->property(property.toLatin1());
     QVERIFY(value.isValid());
@@ -482,7 +467,7 @@ void tst_Form::palettes()
 {
     QFETCH(bool, notes);
 
-    const QWidget *widget = child(QTest::currentDataTag());
+    const QWidget *widget = board.widget(QTest::currentDataTag());
     QVERIFY(widget);
     const QPalette palette = widget->palette();
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
@@ -510,7 +495,7 @@ void tst_Form::contextMenus()
     const QStringList quiet = {"plainTextEdit1", "plainTextEdit2", "lineEdit1",
                                "lineEdit2",      "lineEdit001",    "lineEdit002"};
     for (const QString &name : formWidgets) {
-        const QWidget *widget = w->findChild<QWidget *>(name);
+        const QWidget *widget = board.widget(name);
         QVERIFY(widget);
         QCOMPARE(widget->contextMenuPolicy(),
                  quiet.contains(name) ? Qt::NoContextMenu : Qt::DefaultContextMenu);
@@ -518,25 +503,28 @@ void tst_Form::contextMenus()
 }
 
 // Right-clicks the target through its window, as the window system would, and returns the
-// class names of the popups that opened. A guard timer closes any popup, so that a menu's
-// event loop cannot hang the test.
+// class names of the popups that opened. The click opens a context menu before it returns; a
+// guard timer closes a menu that runs an event loop of its own, which would hang the test.
 QStringList tst_Form::popupsAfterRightClick(QWidget *target)
 {
     QStringList popups;
-    QTimer guard;
-    guard.setInterval(20);
-    connect(&guard, &QTimer::timeout, [&] {
+    const auto closePopup = [&popups] {
         if (QWidget *popup = QApplication::activePopupWidget()) {
             popups << popup->metaObject()->className();
             popup->close();
         }
-    });
+    };
+    QTimer guard;
+    guard.setInterval(20);
+    connect(&guard, &QTimer::timeout, closePopup);
     guard.start();
     QWindow *window = target->window()->windowHandle();
     const QPoint pos = target->mapTo(target->window(), target->rect().center());
     QTest::mouseClick(window, Qt::RightButton, {}, pos);
-    QTest::qWait(60);
     guard.stop();
+    // What the click posted, such as a menu shown a moment later, comes first.
+    QCoreApplication::processEvents();
+    closePopup();
     return popups;
 }
 
@@ -563,13 +551,12 @@ void tst_Form::rightClickOpensNoMenu()
         control.setGeometry(0, 0, 200, 50);
         other.show();
     } else {
-        target = w->findChild<QWidget *>(name);
+        target = board.widget(name);
         QVERIFY(target);
-        w->show();
+        w()->show();
     }
     QVERIFY(QTest::qWaitForWindowExposed(target->window()));
     QCOMPARE(popupsAfterRightClick(target), popups);
-    target->window()->hide();
 }
 
 void tst_Form::notesLieOverGiftPictures_data()
@@ -591,9 +578,9 @@ void tst_Form::notesLieOverGiftPictures()
     QFETCH(QString, picture);
     QFETCH(QString, notes);
 
-    auto *group = w->findChild<QWidget *>(box);
-    auto *label = w->findChild<QLabel *>(picture);
-    auto *editor = w->findChild<QPlainTextEdit *>(notes);
+    QWidget *group = board.widget(box);
+    auto *label = qobject_cast<QLabel *>(board.widget(picture));
+    auto *editor = qobject_cast<QPlainTextEdit *>(board.widget(notes));
     QVERIFY(group && label && editor);
 
     // A click on the picture lands on the editor.
@@ -602,8 +589,8 @@ void tst_Form::notesLieOverGiftPictures()
     QVERIFY2(hit == editor || editor->isAncestorOf(hit), qPrintable(hit->objectName()));
 
     // Text typed into the notes leaves the picture visible behind it.
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    w()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w()));
     editor->setFocus();
     QTest::keyClicks(editor, "Ann");
     QTest::keyClick(editor, Qt::Key_Return);
@@ -613,21 +600,22 @@ void tst_Form::notesLieOverGiftPictures()
     QCOMPARE(gift.size(), QSize(75, 75));
     // What the screen shows, not grab(): on Windows the style fills the inside of the editor's
     // themed frame white when it paints into a pixmap, but not when it paints the window.
-    w->repaint();
+    w()->repaint();
     // The window system may put the contents up a little after the window appears; a spot of
     // bare background shows when they are there.
     const QPoint bare(4, 120);
-    QVERIFY(!w->childAt(bare));
+    QVERIFY(!w()->childAt(bare));
     const QRgb background = expectedBackground().pixel(bare);
     QImage shown;
-    QTRY_VERIFY2((shown = w->screen()->grabWindow(w->winId()).toImage()).size() == w->size() &&
+    QTRY_VERIFY2((shown = w()->screen()->grabWindow(w()->winId()).toImage()).size() ==
+                         w()->size() &&
                      nearlyEqual(shown.pixel(bare), background),
                  qPrintable(QString("the screen shows %1 at %2,%3, background %4")
                                 .arg(rgbText(shown.valid(bare) ? shown.pixel(bare) : 0))
                                 .arg(bare.x())
                                 .arg(bare.y())
                                 .arg(rgbText(background))));
-    const QPoint origin = label->mapTo(w.get(), QPoint(0, 0));
+    const QPoint origin = label->mapTo(w(), QPoint(0, 0));
     // Look in the lower right half of the picture, away from the text and the frame.
     int compared = 0;
     for (int y = 40; y < 70; ++y) {
@@ -646,20 +634,19 @@ void tst_Form::notesLieOverGiftPictures()
     }
     QVERIFY2(compared > 0, "the gift picture has no opaque pixel to compare");
     editor->clear();
-    w->hide();
 }
 
 void tst_Form::backgroundPicture()
 {
     const QImage expected = expectedBackground();
-    const QImage shown = w->grab().toImage();
+    const QImage shown = w()->grab().toImage();
     QCOMPARE(shown.size(), QSize(360, 390));
 
     // Points that no child widget covers: the margins and the gaps between the boxes.
     const QPoint free[] = {{4, 120},  {4, 380},   {355, 120}, {355, 300},
                            {180, 10}, {180, 150}, {180, 232}, {100, 96}};
     for (const QPoint p : free) {
-        QVERIFY2(!w->childAt(p), qPrintable(QString("%1,%2 is covered").arg(p.x()).arg(p.y())));
+        QVERIFY2(!w()->childAt(p), qPrintable(QString("%1,%2 is covered").arg(p.x()).arg(p.y())));
         QVERIFY2(nearlyEqual(shown.pixel(p), expected.pixel(p)),
                  qPrintable(QString("at %1,%2 shown %3, background %4")
                                 .arg(p.x())

@@ -1,20 +1,17 @@
-#include "scoreboardtest.h"
+#include "boardtest.h"
+#include "boardtexts.h"
+#include "widget.h"
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
-#include <memory>
-
-using namespace scoreboard;
-
-class TestCountdown : public QObject
+class tst_Countdown : public BoardTest
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void startArmsAPreciseSecondTimer();
     void runsDownToVsAndStopsByItself();
     void stopKeepsTheTimeLeftAndResumes();
@@ -23,90 +20,74 @@ private slots:
     void oneSecondInRealTime();
 
 private:
-    QString centre() const { return label(*board, "label_3")->text(); }
-    QString seconds() const { return field(*board, "lineEdit_C")->text(); }
-    QString startStop() const { return button(*board, "pushButton16_2")->text(); }
-    bool running() const { return board->countdownTimer()->isActive(); }
-
-    std::unique_ptr<Widget> board;
+    QString startStop() const { return board.countdownButton()->text(); }
+    const QTimer *timer() const { return board.window()->countdownTimer(); }
 };
 
-void TestCountdown::init()
+void tst_Countdown::startArmsAPreciseSecondTimer()
 {
-    board = std::make_unique<Widget>();
-    board->show();
-    QVERIFY(QTest::qWaitForWindowExposed(board.get()));
-}
+    QCOMPARE(startStop(), BoardTexts::startCountdown);
+    QVERIFY(!board.countdownRunning());
 
-void TestCountdown::cleanup()
-{
-    board.reset();
-}
-
-void TestCountdown::startArmsAPreciseSecondTimer()
-{
-    QCOMPARE(startStop(), startText);
-    QVERIFY(!running());
-
-    click(*board, "pushButton16_2");
-    QCOMPARE(startStop(), stopText);
-    QVERIFY(running());
-    QCOMPARE(board->countdownTimer()->interval(), 1000);
-    QCOMPARE(board->countdownTimer()->timerType(), Qt::PreciseTimer);
-    QVERIFY(!board->countdownTimer()->isSingleShot());
+    board.clickCountdown();
+    QCOMPARE(startStop(), BoardTexts::stopCountdown);
+    QVERIFY(board.countdownRunning());
+    QCOMPARE(timer()->interval(), 1000);
+    QCOMPARE(timer()->timerType(), Qt::PreciseTimer);
+    QVERIFY(!timer()->isSingleShot());
     // Nothing changes before the first second has passed.
-    QCOMPARE(centre(), QStringLiteral("VS"));
-    QCOMPARE(seconds(), QStringLiteral("30"));
+    QCOMPARE(board.centreText(), BoardTexts::idleCentre);
+    QCOMPARE(board.secondsText(), QStringLiteral("30"));
 }
 
-void TestCountdown::runsDownToVsAndStopsByItself()
+void tst_Countdown::runsDownToVsAndStopsByItself()
 {
-    click(*board, "pushButton16_2");
+    board.clickCountdown();
     for (int left = 29; left >= 0; --left) {
-        tick(*board);
-        QCOMPARE(seconds(), QString::number(left));
-        QCOMPARE(centre(), QString::number(left));
-        QVERIFY(running());
+        board.tick();
+        QCOMPARE(board.secondsText(), QString::number(left));
+        QCOMPARE(board.centreText(), QString::number(left));
+        QVERIFY(board.countdownRunning());
     }
-    tick(*board);
-    QCOMPARE(centre(), QStringLiteral("VS"));
-    QCOMPARE(startStop(), startText);
-    QVERIFY(!running());
-    QCOMPARE(seconds(), QStringLiteral("0"));
+    board.tick();
+    QCOMPARE(board.centreText(), BoardTexts::idleCentre);
+    QCOMPARE(startStop(), BoardTexts::startCountdown);
+    QVERIFY(!board.countdownRunning());
+    QCOMPARE(board.secondsText(), QStringLiteral("0"));
 
     // Without a new length a restart ends at the first tick.
-    click(*board, "pushButton16_2");
-    QVERIFY(running());
-    tick(*board);
-    QCOMPARE(centre(), QStringLiteral("VS"));
-    QCOMPARE(startStop(), startText);
-    QVERIFY(!running());
-    QCOMPARE(seconds(), QStringLiteral("0"));
+    board.clickCountdown();
+    QVERIFY(board.countdownRunning());
+    board.tick();
+    QCOMPARE(board.centreText(), BoardTexts::idleCentre);
+    QCOMPARE(startStop(), BoardTexts::startCountdown);
+    QVERIFY(!board.countdownRunning());
+    QCOMPARE(board.secondsText(), QStringLiteral("0"));
 }
 
-void TestCountdown::stopKeepsTheTimeLeftAndResumes()
+void tst_Countdown::stopKeepsTheTimeLeftAndResumes()
 {
-    click(*board, "pushButton16_2");
+    board.clickCountdown();
     for (int i = 0; i < 13; ++i)
-        tick(*board);
-    QCOMPARE(centre(), QStringLiteral("17"));
+        board.tick();
+    QCOMPARE(board.centreText(), QStringLiteral("17"));
 
-    click(*board, "pushButton16_2");
-    QCOMPARE(startStop(), startText);
-    QVERIFY(!running());
-    QCOMPARE(seconds(), QStringLiteral("17"));
-    QCOMPARE(centre(), QStringLiteral("17"));
+    board.clickCountdown();
+    QCOMPARE(startStop(), BoardTexts::startCountdown);
+    QVERIFY(!board.countdownRunning());
+    QCOMPARE(board.secondsText(), QStringLiteral("17"));
+    QCOMPARE(board.centreText(), QStringLiteral("17"));
 
-    click(*board, "pushButton16_2");
-    QCOMPARE(startStop(), stopText);
-    QVERIFY(running());
-    QCOMPARE(board->countdownTimer()->interval(), 1000);
-    tick(*board);
-    QCOMPARE(seconds(), QStringLiteral("16"));
-    QCOMPARE(centre(), QStringLiteral("16"));
+    board.clickCountdown();
+    QCOMPARE(startStop(), BoardTexts::stopCountdown);
+    QVERIFY(board.countdownRunning());
+    QCOMPARE(timer()->interval(), 1000);
+    board.tick();
+    QCOMPARE(board.secondsText(), QStringLiteral("16"));
+    QCOMPARE(board.centreText(), QStringLiteral("16"));
 }
 
-void TestCountdown::secondsFieldIsReadAtEachTick_data()
+void tst_Countdown::secondsFieldIsReadAtEachTick_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("next");
@@ -143,42 +124,42 @@ void TestCountdown::secondsFieldIsReadAtEachTick_data()
         QTest::newRow(row.tag) << row.typed << QString::fromLatin1(row.next);
 }
 
-void TestCountdown::secondsFieldIsReadAtEachTick()
+void tst_Countdown::secondsFieldIsReadAtEachTick()
 {
     QFETCH(QString, typed);
     QFETCH(QString, next);
 
-    click(*board, "pushButton16_2");
-    tick(*board);
-    QCOMPARE(centre(), QStringLiteral("29"));
-    enter(field(*board, "lineEdit_C"), typed);
-    const QString entered = seconds();
+    board.clickCountdown();
+    board.tick();
+    QCOMPARE(board.centreText(), QStringLiteral("29"));
+    board.enter(board.seconds(), typed);
+    const QString entered = board.secondsText();
     QVERIFY(typed.startsWith(entered));
     // Typing alone changes neither the clock nor its state.
-    QCOMPARE(centre(), QStringLiteral("29"));
-    QVERIFY(running());
+    QCOMPARE(board.centreText(), QStringLiteral("29"));
+    QVERIFY(board.countdownRunning());
 
-    tick(*board);
+    board.tick();
     if (next.isNull()) {
-        QCOMPARE(centre(), QStringLiteral("VS"));
-        QCOMPARE(startStop(), startText);
-        QVERIFY(!running());
-        QCOMPARE(seconds(), entered);
+        QCOMPARE(board.centreText(), BoardTexts::idleCentre);
+        QCOMPARE(startStop(), BoardTexts::startCountdown);
+        QVERIFY(!board.countdownRunning());
+        QCOMPARE(board.secondsText(), entered);
     } else {
-        QCOMPARE(centre(), next);
-        QCOMPARE(seconds(), next);
-        QCOMPARE(startStop(), stopText);
-        QVERIFY(running());
+        QCOMPARE(board.centreText(), next);
+        QCOMPARE(board.secondsText(), next);
+        QCOMPARE(startStop(), BoardTexts::stopCountdown);
+        QVERIFY(board.countdownRunning());
     }
 }
 
-void TestCountdown::oneSecondInRealTime()
+void tst_Countdown::oneSecondInRealTime()
 {
     // The only check against the real clock; the bound is loose for a busy machine.
-    enter(field(*board, "lineEdit_C"), QStringLiteral("1"));
-    click(*board, "pushButton16_2");
-    QTRY_COMPARE_WITH_TIMEOUT(centre(), QStringLiteral("0"), 2500);
+    board.enter(board.seconds(), QStringLiteral("1"));
+    board.clickCountdown();
+    QTRY_COMPARE_WITH_TIMEOUT(board.centreText(), QStringLiteral("0"), 2500);
 }
 
-QTEST_MAIN(TestCountdown)
+QTEST_MAIN(tst_Countdown)
 #include "tst_countdown.moc"

@@ -1,11 +1,13 @@
-#include "scoreboardtest.h"
+#include "boardaction.h"
+#include "boardtest.h"
+#include "sidegift.h"
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 
 #include <limits>
-#include <memory>
-
-using namespace scoreboard;
 
 namespace {
 
@@ -19,14 +21,11 @@ QString absText(const QString &count)
 
 } // namespace
 
-class TestTallies : public QObject
+class tst_Tallies : public BoardTest
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void presetAddsItsCurrentText_data();
     void presetAddsItsCurrentText();
     void stepUsesThePriceField_data();
@@ -39,100 +38,71 @@ private slots:
     void countsStopAtTheLimits();
     void stoppedCountKeepsCounting_data();
     void stoppedCountKeepsCounting();
-
-private:
-    std::unique_ptr<Widget> board;
 };
 
-void TestTallies::init()
+void tst_Tallies::presetAddsItsCurrentText_data()
 {
-    board = std::make_unique<Widget>();
-    board->show();
-    QVERIFY(QTest::qWaitForWindowExposed(board.get()));
-}
-
-void TestTallies::cleanup()
-{
-    board.reset();
-}
-
-void TestTallies::presetAddsItsCurrentText_data()
-{
-    QTest::addColumn<QByteArray>("button");
-    QTest::addColumn<QByteArray>("count");
-    QTest::addColumn<QByteArray>("otherCount");
-    QTest::addColumn<QString>("amount");
+    QTest::addColumn<int>("side");
+    QTest::addColumn<int>("amount");
     QTest::addColumn<QString>("newText");
     QTest::addColumn<QString>("afterNewText");
 
     struct Row
     {
-        const char *amount;
         const char *newText;
         const char *afterNewText;
     };
     // The second click reads the button's new text; odd texts read as toInt does.
-    const Row rows[9] = {
-        {"1", "42", "43"},
-        {"5", "-7", "-2"},
-        {"10", "+100", "110"},
-        {"25", "abc", "25"},
-        {"50", "2147483647", "2147483647"},
-        {"350", "-350", "0"},
-        {"666", "1e3", "666"},
-        {"888", " 12 ", "900"},
-        {"999", "", "999"},
+    const Row rows[BoardDriver::presetAmounts.size()] = {
+        {"42", "43"},  {"-7", "-2"},   {"+100", "110"}, {"abc", "25"}, {"2147483647", "2147483647"},
+        {"-350", "0"}, {"1e3", "666"}, {" 12 ", "900"}, {"", "999"},
     };
-    for (int side = 1; side <= 2; ++side) {
-        for (int i = 0; i < 9; ++i) {
-            const QByteArray name = "pushButton" + QByteArray::number(side * 10 + i + 1);
-            QTest::newRow(name) << name << QByteArray(side == 1 ? "label_1" : "label_2")
-                                << QByteArray(side == 1 ? "label_2" : "label_1")
-                                << QString::fromLatin1(rows[i].amount)
-                                << QString::fromLatin1(rows[i].newText)
-                                << QString::fromLatin1(rows[i].afterNewText);
+    for (int side : {LeftSide, RightSide}) {
+        for (int i = 0; i < int(BoardDriver::presetAmounts.size()); ++i) {
+            // Tagged with the form's names of the buttons.
+            QTest::addRow("pushButton%d%d", side + 1, i + 1)
+                << side << BoardDriver::presetAmounts[std::size_t(i)]
+                << QString::fromLatin1(rows[i].newText)
+                << QString::fromLatin1(rows[i].afterNewText);
         }
     }
 }
 
-void TestTallies::presetAddsItsCurrentText()
+void tst_Tallies::presetAddsItsCurrentText()
 {
-    QFETCH(QByteArray, button);
-    QFETCH(QByteArray, count);
-    QFETCH(QByteArray, otherCount);
-    QFETCH(QString, amount);
+    QFETCH(int, side);
+    QFETCH(int, amount);
     QFETCH(QString, newText);
     QFETCH(QString, afterNewText);
 
-    click(*board, button);
-    QCOMPARE(label(*board, count)->text(), amount);
-    QCOMPARE(label(*board, otherCount)->text(), QString());
-    QCOMPARE(label(*board, "label_4")->text(), amount);
+    board.clickPreset(side, amount);
+    QCOMPARE(board.countText(side), QString::number(amount));
+    QCOMPARE(board.countText(1 - side), QString());
+    QCOMPARE(board.differenceText(), QString::number(amount));
 
-    scoreboard::button(*board, button)->setText(newText);
-    click(*board, button);
-    QCOMPARE(label(*board, count)->text(), afterNewText);
-    QCOMPARE(label(*board, "label_4")->text(), absText(afterNewText));
+    board.presetButton(side, amount)->setText(newText);
+    board.clickPreset(side, amount);
+    QCOMPARE(board.countText(side), afterNewText);
+    QCOMPARE(board.differenceText(), absText(afterNewText));
 }
 
-void TestTallies::stepUsesThePriceField_data()
+void tst_Tallies::stepUsesThePriceField_data()
 {
-    QTest::addColumn<QByteArray>("button");
-    QTest::addColumn<QByteArray>("price");
-    QTest::addColumn<QByteArray>("count");
+    QTest::addColumn<int>("side");
+    QTest::addColumn<Step>("step");
     QTest::addColumn<bool>("typePrice");
     QTest::addColumn<QString>("priceText");
     QTest::addColumn<QString>("expected");
 
     // The starting gifts' prices.
-    QTest::newRow("left + start") << QByteArray("pushButton_lA") << QByteArray("lineEdit001")
-                                  << QByteArray("label_1") << false << QString() << "18888";
-    QTest::newRow("left - start") << QByteArray("pushButton_lJ") << QByteArray("lineEdit001")
-                                  << QByteArray("label_1") << false << QString() << "-18888";
-    QTest::newRow("right + start") << QByteArray("pushButton_rA") << QByteArray("lineEdit002")
-                                   << QByteArray("label_2") << false << QString() << "6999";
-    QTest::newRow("right - start") << QByteArray("pushButton_rJ") << QByteArray("lineEdit002")
-                                   << QByteArray("label_2") << false << QString() << "-6999";
+    const QString left = QString::number(startingGifts[LeftSide].price);
+    const QString right = QString::number(startingGifts[RightSide].price);
+    QTest::newRow("left + start") << int(LeftSide) << Step::Plus << false << QString() << left;
+    QTest::newRow("left - start") << int(LeftSide) << Step::Minus << false << QString()
+                                  << "-" + left;
+    QTest::newRow("right + start") << int(RightSide) << Step::Plus << false << QString() << right;
+    QTest::newRow("right - start")
+        << int(RightSide) << Step::Minus << false << QString() << "-" + right;
 
     // Typed prices read as toUInt after compatibility normalisation: full-width digits and signs,
     // as a Chinese input method types them, read as ASCII; anything else but a plain
@@ -164,85 +134,77 @@ void TestTallies::stepUsesThePriceField_data()
         {"largest", QStringLiteral("4294967295"), 4294967295LL},
         {"one past largest", QStringLiteral("4294967296"), 0},
     };
-    struct Step
+    // Tagged with the ends of the form's names of the buttons.
+    const struct
     {
-        const char *button;
-        const char *price;
-        const char *count;
-        int sign;
+        const char *tag;
+        int side;
+        Step step;
+    } steps[] = {
+        {"lA", LeftSide, Step::Plus},
+        {"lJ", LeftSide, Step::Minus},
+        {"rA", RightSide, Step::Plus},
+        {"rJ", RightSide, Step::Minus},
     };
-    const Step steps[] = {
-        {"pushButton_lA", "lineEdit001", "label_1", 1},
-        {"pushButton_lJ", "lineEdit001", "label_1", -1},
-        {"pushButton_rA", "lineEdit002", "label_2", 1},
-        {"pushButton_rJ", "lineEdit002", "label_2", -1},
-    };
-    for (const Step &step : steps) {
+    for (const auto &step : steps) {
+        const int sign = step.step == Step::Plus ? 1 : -1;
         for (const Price &price : prices) {
             const qint64 result =
-                qBound<qint64>(std::numeric_limits<int>::min(), step.sign * price.reading,
+                qBound<qint64>(std::numeric_limits<int>::min(), sign * price.reading,
                                std::numeric_limits<int>::max());
-            QTest::addRow("%s %s", step.button + 11, price.tag)
-                << QByteArray(step.button) << QByteArray(step.price) << QByteArray(step.count)
-                << true << price.text << QString::number(result);
+            QTest::addRow("%s %s", step.tag, price.tag)
+                << step.side << step.step << true << price.text << QString::number(result);
         }
     }
 }
 
-void TestTallies::stepUsesThePriceField()
+void tst_Tallies::stepUsesThePriceField()
 {
-    QFETCH(QByteArray, button);
-    QFETCH(QByteArray, price);
-    QFETCH(QByteArray, count);
+    QFETCH(int, side);
+    QFETCH(Step, step);
     QFETCH(bool, typePrice);
     QFETCH(QString, priceText);
     QFETCH(QString, expected);
 
     if (typePrice) {
-        enter(field(*board, price), priceText);
-        QCOMPARE(field(*board, price)->text(), priceText);
+        board.enter(board.price(side), priceText);
+        QCOMPARE(board.price(side)->text(), priceText);
     }
-    click(*board, button);
-    QCOMPARE(label(*board, count)->text(), expected);
+    board.clickStep(side, step);
+    QCOMPARE(board.countText(side), expected);
     // A step refreshes the difference even when it adds nothing.
-    QCOMPARE(label(*board, "label_4")->text(), absText(expected));
+    QCOMPARE(board.differenceText(), absText(expected));
 }
 
-void TestTallies::pastedPriceCountsAsZero_data()
+void tst_Tallies::pastedPriceCountsAsZero_data()
 {
-    QTest::addColumn<QByteArray>("button");
-    QTest::addColumn<QByteArray>("price");
-    QTest::addColumn<QByteArray>("count");
+    QTest::addColumn<int>("side");
+    QTest::addColumn<Step>("step");
     QTest::addColumn<QString>("pasted");
 
     const QString digits(100000, QLatin1Char('9'));
     const QString letters(100000, QLatin1Char('x'));
-    QTest::newRow("left digits") << QByteArray("pushButton_lA") << QByteArray("lineEdit001")
-                                 << QByteArray("label_1") << digits;
-    QTest::newRow("left letters") << QByteArray("pushButton_lJ") << QByteArray("lineEdit001")
-                                  << QByteArray("label_1") << letters;
-    QTest::newRow("right digits") << QByteArray("pushButton_rJ") << QByteArray("lineEdit002")
-                                  << QByteArray("label_2") << digits;
-    QTest::newRow("right letters") << QByteArray("pushButton_rA") << QByteArray("lineEdit002")
-                                   << QByteArray("label_2") << letters;
+    QTest::newRow("left digits") << int(LeftSide) << Step::Plus << digits;
+    QTest::newRow("left letters") << int(LeftSide) << Step::Minus << letters;
+    QTest::newRow("right digits") << int(RightSide) << Step::Minus << digits;
+    QTest::newRow("right letters") << int(RightSide) << Step::Plus << letters;
 }
 
-void TestTallies::pastedPriceCountsAsZero()
+void tst_Tallies::pastedPriceCountsAsZero()
 {
-    QFETCH(QByteArray, button);
-    QFETCH(QByteArray, price);
-    QFETCH(QByteArray, count);
+    QFETCH(int, side);
+    QFETCH(Step, step);
     QFETCH(QString, pasted);
 
-    enter(field(*board, price), pasted);
-    QVERIFY(!field(*board, price)->text().isEmpty());
-    QVERIFY(pasted.startsWith(field(*board, price)->text()));
-    click(*board, button);
-    QCOMPARE(label(*board, count)->text(), QStringLiteral("0"));
-    QCOMPARE(label(*board, "label_4")->text(), QStringLiteral("0"));
+    board.enter(board.price(side), pasted);
+    QVERIFY(!board.price(side)->text().isEmpty());
+    QVERIFY(pasted.startsWith(board.price(side)->text()));
+    board.clickStep(side, step);
+    QCOMPARE(board.countText(side), QStringLiteral("0"));
+    QCOMPARE(board.differenceText(), QStringLiteral("0"));
 }
 
-void TestTallies::differenceIsAbsolute_data()
+void tst_Tallies::differenceIsAbsolute_data()
 {
     QTest::addColumn<QString>("left");
     QTest::addColumn<QString>("right");
@@ -269,114 +231,110 @@ void TestTallies::differenceIsAbsolute_data()
         QTest::newRow(row.tag) << row.left << row.right << QString::fromLatin1(row.difference);
 }
 
-void TestTallies::differenceIsAbsolute()
+void tst_Tallies::differenceIsAbsolute()
 {
     QFETCH(QString, left);
     QFETCH(QString, right);
     QFETCH(QString, difference);
 
-    label(*board, "label_1")->setText(left);
-    label(*board, "label_2")->setText(right);
+    board.count(LeftSide)->setText(left);
+    board.count(RightSide)->setText(right);
     // A preset worth nothing changes no count but refreshes the difference.
-    button(*board, "pushButton21")->setText(QStringLiteral("0"));
-    click(*board, "pushButton21");
-    QCOMPARE(label(*board, "label_4")->text(), difference);
+    board.presetButton(RightSide, 1)->setText(QStringLiteral("0"));
+    board.clickPreset(RightSide, 1);
+    QCOMPARE(board.differenceText(), difference);
 }
 
-void TestTallies::countsStopAtTheLimits_data()
+void tst_Tallies::countsStopAtTheLimits_data()
 {
-    QTest::addColumn<QByteArray>("count");
+    QTest::addColumn<int>("side");
     QTest::addColumn<QString>("start");
-    QTest::addColumn<QByteArray>("button");
+    QTest::addColumn<BoardAction>("click");
     QTest::addColumn<QString>("price");
     QTest::addColumn<QString>("expected");
 
     const QString maxPrice = QStringLiteral("4294967295");
+    const auto step = &BoardAction::step;
+    const int left = LeftSide;
+    const int right = RightSide;
     // A null price keeps the field as it is.
-    QTest::newRow("left +999 near max") << QByteArray("label_1") << "2147483600"
-                                        << QByteArray("pushButton19") << QString() << intMax;
-    QTest::newRow("right +999 near max") << QByteArray("label_2") << "2147483600"
-                                         << QByteArray("pushButton29") << QString() << intMax;
+    QTest::newRow("left +999 near max")
+        << left << "2147483600" << BoardAction::preset(left, 999) << QString() << intMax;
+    QTest::newRow("right +999 near max")
+        << right << "2147483600" << BoardAction::preset(right, 999) << QString() << intMax;
     QTest::newRow("left +1 at max")
-        << QByteArray("label_1") << intMax << QByteArray("pushButton11") << QString() << intMax;
-    QTest::newRow("left - at min")
-        << QByteArray("label_1") << intMin << QByteArray("pushButton_lJ") << "1" << intMin;
-    QTest::newRow("right - past min") << QByteArray("label_2") << "-2147483000"
-                                      << QByteArray("pushButton_rJ") << QString() << intMin;
+        << left << intMax << BoardAction::preset(left, 1) << QString() << intMax;
+    QTest::newRow("left - at min") << left << intMin << step(left, Step::Minus) << "1" << intMin;
+    QTest::newRow("right - past min")
+        << right << "-2147483000" << step(right, Step::Minus) << QString() << intMin;
     QTest::newRow("left max price + from empty")
-        << QByteArray("label_1") << "" << QByteArray("pushButton_lA") << maxPrice << intMax;
+        << left << "" << step(left, Step::Plus) << maxPrice << intMax;
     QTest::newRow("right max price - from empty")
-        << QByteArray("label_2") << "" << QByteArray("pushButton_rJ") << maxPrice << intMin;
+        << right << "" << step(right, Step::Minus) << maxPrice << intMin;
     QTest::newRow("left max price + from min")
-        << QByteArray("label_1") << intMin << QByteArray("pushButton_lA") << maxPrice << intMax;
+        << left << intMin << step(left, Step::Plus) << maxPrice << intMax;
     QTest::newRow("right max price - from max")
-        << QByteArray("label_2") << intMax << QByteArray("pushButton_rJ") << maxPrice << intMin;
+        << right << intMax << step(right, Step::Minus) << maxPrice << intMin;
     QTest::newRow("right max price + from max")
-        << QByteArray("label_2") << intMax << QByteArray("pushButton_rA") << maxPrice << intMax;
+        << right << intMax << step(right, Step::Plus) << maxPrice << intMax;
     QTest::newRow("left max price - from min")
-        << QByteArray("label_1") << intMin << QByteArray("pushButton_lJ") << maxPrice << intMin;
+        << left << intMin << step(left, Step::Minus) << maxPrice << intMin;
     QTest::newRow("left max price - from 1")
-        << QByteArray("label_1") << "1" << QByteArray("pushButton_lJ") << maxPrice << intMin;
+        << left << "1" << step(left, Step::Minus) << maxPrice << intMin;
 }
 
-void TestTallies::countsStopAtTheLimits()
+void tst_Tallies::countsStopAtTheLimits()
 {
-    QFETCH(QByteArray, count);
+    QFETCH(int, side);
     QFETCH(QString, start);
-    QFETCH(QByteArray, button);
+    QFETCH(BoardAction, click);
     QFETCH(QString, price);
     QFETCH(QString, expected);
 
     if (!price.isNull())
-        enter(field(*board, count == "label_1" ? "lineEdit001" : "lineEdit002"), price);
-    label(*board, count)->setText(start);
-    click(*board, button);
-    QCOMPARE(label(*board, count)->text(), expected);
-    QCOMPARE(label(*board, "label_4")->text(), absText(expected));
+        board.enter(board.price(side), price);
+    board.count(side)->setText(start);
+    board.perform(click);
+    QCOMPARE(board.countText(side), expected);
+    QCOMPARE(board.differenceText(), absText(expected));
 }
 
-void TestTallies::stoppedCountKeepsCounting_data()
+void tst_Tallies::stoppedCountKeepsCounting_data()
 {
-    QTest::addColumn<QByteArray>("count");
-    QTest::addColumn<QByteArray>("price");
-    QTest::addColumn<QByteArray>("past");
-    QTest::addColumn<QByteArray>("back");
+    QTest::addColumn<int>("side");
+    QTest::addColumn<Step>("past");
+    QTest::addColumn<Step>("back");
     QTest::addColumn<QString>("limit");
     QTest::addColumn<QString>("afterBack");
 
-    QTest::newRow("left at max") << QByteArray("label_1") << QByteArray("lineEdit001")
-                                 << QByteArray("pushButton_lA") << QByteArray("pushButton_lJ")
-                                 << intMax << "2147483646";
-    QTest::newRow("left at min") << QByteArray("label_1") << QByteArray("lineEdit001")
-                                 << QByteArray("pushButton_lJ") << QByteArray("pushButton_lA")
-                                 << intMin << "-2147483647";
-    QTest::newRow("right at max") << QByteArray("label_2") << QByteArray("lineEdit002")
-                                  << QByteArray("pushButton_rA") << QByteArray("pushButton_rJ")
-                                  << intMax << "2147483646";
-    QTest::newRow("right at min") << QByteArray("label_2") << QByteArray("lineEdit002")
-                                  << QByteArray("pushButton_rJ") << QByteArray("pushButton_rA")
-                                  << intMin << "-2147483647";
+    QTest::newRow("left at max") << int(LeftSide) << Step::Plus << Step::Minus << intMax
+                                 << "2147483646";
+    QTest::newRow("left at min") << int(LeftSide) << Step::Minus << Step::Plus << intMin
+                                 << "-2147483647";
+    QTest::newRow("right at max") << int(RightSide) << Step::Plus << Step::Minus << intMax
+                                  << "2147483646";
+    QTest::newRow("right at min") << int(RightSide) << Step::Minus << Step::Plus << intMin
+                                  << "-2147483647";
 }
 
-void TestTallies::stoppedCountKeepsCounting()
+void tst_Tallies::stoppedCountKeepsCounting()
 {
-    QFETCH(QByteArray, count);
-    QFETCH(QByteArray, price);
-    QFETCH(QByteArray, past);
-    QFETCH(QByteArray, back);
+    QFETCH(int, side);
+    QFETCH(Step, past);
+    QFETCH(Step, back);
     QFETCH(QString, limit);
     QFETCH(QString, afterBack);
 
     // Run past the limit twice, then step back by one: the shown limit must read as itself.
-    enter(field(*board, price), QStringLiteral("4294967295"));
-    click(*board, past);
-    click(*board, past);
-    QCOMPARE(label(*board, count)->text(), limit);
-    enter(field(*board, price), QStringLiteral("1"));
-    click(*board, back);
-    QCOMPARE(label(*board, count)->text(), afterBack);
-    QCOMPARE(label(*board, "label_4")->text(), absText(afterBack));
+    board.enter(board.price(side), QStringLiteral("4294967295"));
+    board.clickStep(side, past);
+    board.clickStep(side, past);
+    QCOMPARE(board.countText(side), limit);
+    board.enter(board.price(side), QStringLiteral("1"));
+    board.clickStep(side, back);
+    QCOMPARE(board.countText(side), afterBack);
+    QCOMPARE(board.differenceText(), absText(afterBack));
 }
 
-QTEST_MAIN(TestTallies)
+QTEST_MAIN(tst_Tallies)
 #include "tst_tallies.moc"

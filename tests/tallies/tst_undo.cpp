@@ -1,41 +1,45 @@
 // Undo and redo of the score: Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z over button clicks, resets and
 // gift picks, alongside the text fields' own undo, within the history's bounds.
 
-#include "scoreboardtest.h"
+#include "boardaction.h"
+#include "boardstate.h"
+#include "boardtest.h"
+#include "catalogue.h"
 #include "scorehistory.h"
+#include "sidegift.h"
+#include "widget.h"
 
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QtTest>
-
-#include <memory>
-
-using namespace scoreboard;
 
 namespace {
 
-QPlainTextEdit *notes(const QWidget &board, const char *name)
-{
-    return child<QPlainTextEdit>(board, name);
-}
+// The fields that have an undo of their own.
+enum class Field { HostName, Price, Seconds, Notes };
 
-QString textOf(const QWidget &board, const char *name)
-{
-    QWidget *target = child(board, name);
-    if (auto *editor = qobject_cast<QPlainTextEdit *>(target))
-        return editor->toPlainText();
-    return static_cast<QLineEdit *>(target)->text();
-}
+const int rose = Catalogue::indexOf(QStringLiteral("玫瑰"));
+const int yacht = Catalogue::indexOf(QStringLiteral("游艇"));
+const int freeStyle = Catalogue::indexOf(QStringLiteral("FreeStyle"));
 
 } // namespace
 
-class TestUndo : public QObject
+Q_DECLARE_METATYPE(Field)
+
+class tst_Undo : public BoardTest
 {
     Q_OBJECT
 
-private slots:
-    void init();
-    void cleanup();
+public:
+    tst_Undo()
+        : BoardTest(Presentation::Active)
+    {
+    }
 
+private slots:
     void startingGiftsAreNoStep();
     void stepIsUndoneAndRedone_data();
     void stepIsUndoneAndRedone();
@@ -60,416 +64,453 @@ private slots:
     void stepBeyondTextBoundEmptiesHistory();
 
 private:
+    const ScoreHistory *history() const { return board.window()->scoreHistory(); }
     // Steps kept, undone ones included.
-    int steps() const { return board->scoreHistory()->steps(); }
-    void act(const QByteArray &action);
-
-    std::unique_ptr<Widget> board;
+    int steps() const { return history()->steps(); }
+    QWidget *field(Field field, int side) const;
+    void act(const BoardAction &action);
 };
 
-void TestUndo::init()
+QWidget *tst_Undo::field(Field field, int side) const
 {
-    board = std::make_unique<Widget>();
-    QVERIFY(activate(*board));
-}
-
-void TestUndo::cleanup()
-{
-    board.reset();
-}
-
-// A button's name clicks it; "label_l 107" picks gift labelEx_107 for the left side.
-void TestUndo::act(const QByteArray &action)
-{
-    const QList<QByteArray> words = action.split(' ');
-    if (words.size() == 2) {
-        pickGift(*board, words.at(0).constData(), words.at(1).toInt());
-        // The window manager gives the focus back to the scoreboard once the chooser is gone.
-        QVERIFY(activate(*board));
-    } else {
-        click(*board, action.constData());
+    switch (field) {
+    case Field::HostName:
+        return board.hostName(side);
+    case Field::Price:
+        return board.price(side);
+    case Field::Seconds:
+        return board.seconds();
+    case Field::Notes:
+        break;
     }
+    return board.notes(side);
 }
 
-void TestUndo::startingGiftsAreNoStep()
+void tst_Undo::act(const BoardAction &action)
 {
-    const QStringList start = scoreState(*board);
+    board.perform(action);
+    // The window manager gives the focus back to the scoreboard once the chooser is gone.
+    if (action.kind() == BoardAction::Kind::Gift)
+        QVERIFY(board.present(Presentation::Active));
+}
+
+void tst_Undo::startingGiftsAreNoStep()
+{
+    const BoardState start = BoardState::of(board);
     QCOMPARE(steps(), 0);
     // Nor is a reset with nothing to clear.
-    click(*board, "pushButton19_2");
+    board.clickReset(Reset::All);
     QCOMPARE(steps(), 0);
-    pressKeys(undoKeys);
-    pressKeys(redoKeys);
-    QCOMPARE(scoreState(*board), start);
+    board.undo();
+    board.redo();
+    QCOMPARE(BoardState::of(board), start);
 }
 
-void TestUndo::stepIsUndoneAndRedone_data()
+void tst_Undo::stepIsUndoneAndRedone_data()
 {
-    QTest::addColumn<QByteArray>("action");
+    QTest::addColumn<BoardAction>("action");
     QTest::addColumn<QKeySequence>("redo");
 
-    QTest::newRow("left +1") << QByteArray("pushButton11") << redoKeys;
-    QTest::newRow("left 350") << QByteArray("pushButton16") << redoShiftKeys;
-    QTest::newRow("right +5") << QByteArray("pushButton22") << redoShiftKeys;
-    QTest::newRow("right 999") << QByteArray("pushButton29") << redoKeys;
-    QTest::newRow("left +") << QByteArray("pushButton_lA") << redoKeys;
-    QTest::newRow("left -") << QByteArray("pushButton_lJ") << redoShiftKeys;
-    QTest::newRow("right +") << QByteArray("pushButton_rA") << redoShiftKeys;
-    QTest::newRow("right -") << QByteArray("pushButton_rJ") << redoKeys;
-    QTest::newRow("清空成员") << QByteArray("pushButton19_3") << redoKeys;
-    QTest::newRow("清空计数") << QByteArray("pushButton19_4") << redoShiftKeys;
-    QTest::newRow("全部清空") << QByteArray("pushButton19_2") << redoKeys;
-    QTest::newRow("left gift") << QByteArray("label_l 107") << redoShiftKeys;
-    QTest::newRow("right gift") << QByteArray("label_r 117") << redoKeys;
+    const QKeySequence y = BoardDriver::redoKeys;
+    const QKeySequence shiftZ = BoardDriver::redoShiftKeys;
+    const int left = LeftSide;
+    const int right = RightSide;
+    QTest::newRow("left +1") << BoardAction::preset(left, 1) << y;
+    QTest::newRow("left 350") << BoardAction::preset(left, 350) << shiftZ;
+    QTest::newRow("right +5") << BoardAction::preset(right, 5) << shiftZ;
+    QTest::newRow("right 999") << BoardAction::preset(right, 999) << y;
+    QTest::newRow("left +") << BoardAction::step(left, Step::Plus) << y;
+    QTest::newRow("left -") << BoardAction::step(left, Step::Minus) << shiftZ;
+    QTest::newRow("right +") << BoardAction::step(right, Step::Plus) << shiftZ;
+    QTest::newRow("right -") << BoardAction::step(right, Step::Minus) << y;
+    QTest::newRow("清空成员") << BoardAction::reset(Reset::Notes) << y;
+    QTest::newRow("清空计数") << BoardAction::reset(Reset::Counts) << shiftZ;
+    QTest::newRow("全部清空") << BoardAction::reset(Reset::All) << y;
+    QTest::newRow("left gift") << BoardAction::gift(left, yacht) << shiftZ;
+    QTest::newRow("right gift") << BoardAction::gift(right, freeStyle) << y;
 }
 
 // Each step is one step, however many fields it changes: one Ctrl+Z takes all of it back.
-void TestUndo::stepIsUndoneAndRedone()
+void tst_Undo::stepIsUndoneAndRedone()
 {
-    QFETCH(QByteArray, action);
+    QFETCH(BoardAction, action);
     QFETCH(QKeySequence, redo);
 
-    startContest(*board);
-    const QStringList before = scoreState(*board);
+    board.startContest();
+    const BoardState before = BoardState::of(board);
     const int stepsBefore = steps();
     act(action);
-    const QStringList after = scoreState(*board);
+    const BoardState after = BoardState::of(board);
     QVERIFY(after != before);
     QCOMPARE(steps(), stepsBefore + 1);
 
-    pressKeys(undoKeys);
-    QCOMPARE(scoreState(*board), before);
-    pressKeys(redo);
-    QCOMPARE(scoreState(*board), after);
-    pressKeys(undoKeys);
-    QCOMPARE(scoreState(*board), before);
+    board.undo();
+    QCOMPARE(BoardState::of(board), before);
+    board.pressKeys(redo);
+    QCOMPARE(BoardState::of(board), after);
+    board.undo();
+    QCOMPARE(BoardState::of(board), before);
     // The steps of the contest before it are still there.
-    pressKeys(undoKeys);
-    QVERIFY(scoreState(*board) != before);
+    board.undo();
+    QVERIFY(BoardState::of(board) != before);
 }
 
-void TestUndo::undoKeepsWhatWasTypedSince_data()
+void tst_Undo::undoKeepsWhatWasTypedSince_data()
 {
-    QTest::addColumn<QByteArray>("typedInto");
+    QTest::addColumn<Field>("typedInto");
+    QTest::addColumn<int>("side");
     QTest::addColumn<QString>("typed");
 
-    QTest::newRow("left name") << QByteArray("lineEdit1") << QStringLiteral("红队");
-    QTest::newRow("right name") << QByteArray("lineEdit2") << QStringLiteral("blue");
-    QTest::newRow("left price") << QByteArray("lineEdit001") << QStringLiteral("7");
-    QTest::newRow("seconds") << QByteArray("lineEdit_C") << QStringLiteral("5");
-    QTest::newRow("right notes") << QByteArray("plainTextEdit2") << QStringLiteral("bob 小红");
+    QTest::newRow("left name") << Field::HostName << int(LeftSide) << QStringLiteral("红队");
+    QTest::newRow("right name") << Field::HostName << int(RightSide) << QStringLiteral("blue");
+    QTest::newRow("left price") << Field::Price << int(LeftSide) << QStringLiteral("7");
+    QTest::newRow("seconds") << Field::Seconds << int(LeftSide) << QStringLiteral("5");
+    QTest::newRow("right notes") << Field::Notes << int(RightSide) << QStringLiteral("bob 小红");
 }
 
 // Undo sets only the fields that its step changed, so typing since then stays.
-void TestUndo::undoKeepsWhatWasTypedSince()
+void tst_Undo::undoKeepsWhatWasTypedSince()
 {
-    QFETCH(QByteArray, typedInto);
+    QFETCH(Field, typedInto);
+    QFETCH(int, side);
     QFETCH(QString, typed);
 
-    click(*board, "pushButton11");
-    QWidget *target = child(*board, typedInto.constData());
+    board.clickPreset(LeftSide, 1);
+    QWidget *target = field(typedInto, side);
     QTest::mouseClick(target, Qt::LeftButton);
-    typeText(target, typed);
-    const QString text = textOf(*board, typedInto.constData());
+    board.type(target, typed);
+    const QString text = BoardDriver::textOf(target);
     QVERIFY(text.contains(typed));
-    const QString membersTitle = child<QGroupBox>(*board, "groupBox_12")->title();
-    click(*board, "pushButton22");
-    QCOMPARE(label(*board, "label_4")->text(), QStringLiteral("4"));
+    const QString membersTitle = board.membersTitle(LeftSide);
+    board.clickPreset(RightSide, 5);
+    QCOMPARE(board.differenceText(), QStringLiteral("4"));
 
-    pressKeys(undoKeys);
-    pressKeys(undoKeys);
-    QCOMPARE(label(*board, "label_1")->text(), QString());
-    QCOMPARE(label(*board, "label_2")->text(), QString());
-    QCOMPARE(label(*board, "label_4")->text(), QString());
-    QCOMPARE(textOf(*board, typedInto.constData()), text);
-    QCOMPARE(child<QGroupBox>(*board, "groupBox_12")->title(), membersTitle);
+    board.undo();
+    board.undo();
+    QCOMPARE(board.countText(LeftSide), QString());
+    QCOMPARE(board.countText(RightSide), QString());
+    QCOMPARE(board.differenceText(), QString());
+    QCOMPARE(BoardDriver::textOf(target), text);
+    QCOMPARE(board.membersTitle(LeftSide), membersTitle);
 
-    pressKeys(redoKeys);
-    pressKeys(redoKeys);
-    QCOMPARE(label(*board, "label_4")->text(), QStringLiteral("4"));
-    QCOMPARE(textOf(*board, typedInto.constData()), text);
+    board.redo();
+    board.redo();
+    QCOMPARE(board.differenceText(), QStringLiteral("4"));
+    QCOMPARE(BoardDriver::textOf(target), text);
 }
 
-void TestUndo::newStepDropsRedo()
+void tst_Undo::newStepDropsRedo()
 {
-    click(*board, "pushButton11");
-    click(*board, "pushButton12");
-    pressKeys(undoKeys);
-    QCOMPARE(label(*board, "label_1")->text(), QStringLiteral("1"));
-    click(*board, "pushButton13");
-    QCOMPARE(label(*board, "label_1")->text(), QStringLiteral("11"));
+    board.clickPreset(LeftSide, 1);
+    board.clickPreset(LeftSide, 5);
+    board.undo();
+    QCOMPARE(board.countText(LeftSide), QStringLiteral("1"));
+    board.clickPreset(LeftSide, 10);
+    QCOMPARE(board.countText(LeftSide), QStringLiteral("11"));
 
     // The +5 that was undone is gone for good.
-    pressKeys(redoKeys);
-    pressKeys(redoShiftKeys);
-    QCOMPARE(label(*board, "label_1")->text(), QStringLiteral("11"));
-    pressKeys(undoKeys);
-    QCOMPARE(label(*board, "label_1")->text(), QStringLiteral("1"));
-    pressKeys(undoKeys);
-    QCOMPARE(label(*board, "label_1")->text(), QString());
-    pressKeys(undoKeys);
-    QCOMPARE(label(*board, "label_1")->text(), QString());
+    board.redo();
+    board.pressKeys(BoardDriver::redoShiftKeys);
+    QCOMPARE(board.countText(LeftSide), QStringLiteral("11"));
+    board.undo();
+    QCOMPARE(board.countText(LeftSide), QStringLiteral("1"));
+    board.undo();
+    QCOMPARE(board.countText(LeftSide), QString());
+    board.undo();
+    QCOMPARE(board.countText(LeftSide), QString());
 }
 
 // Undo puts back the difference the board showed, not one worked out anew: empty before the
 // first click, and the last one shown after "清空计数".
-void TestUndo::differenceComesBackAsShown()
+void tst_Undo::differenceComesBackAsShown()
 {
-    click(*board, "pushButton11");
-    pressKeys(undoKeys);
-    QCOMPARE(label(*board, "label_4")->text(), QString());
-    pressKeys(redoKeys);
-    QCOMPARE(label(*board, "label_4")->text(), QStringLiteral("1"));
+    board.clickPreset(LeftSide, 1);
+    board.undo();
+    QCOMPARE(board.differenceText(), QString());
+    board.redo();
+    QCOMPARE(board.differenceText(), QStringLiteral("1"));
 
-    startContest(*board);
-    QCOMPARE(label(*board, "label_4")->text(), QStringLiteral("41"));
-    click(*board, "pushButton19_4");
-    click(*board, "pushButton22");
-    QCOMPARE(label(*board, "label_4")->text(), QStringLiteral("5"));
-    pressKeys(undoKeys);
-    QCOMPARE(label(*board, "label_2")->text(), QString());
-    QCOMPARE(label(*board, "label_4")->text(), QStringLiteral("41"));
+    board.startContest();
+    QCOMPARE(board.differenceText(), QStringLiteral("41"));
+    board.clickReset(Reset::Counts);
+    board.clickPreset(RightSide, 5);
+    QCOMPARE(board.differenceText(), QStringLiteral("5"));
+    board.undo();
+    QCOMPARE(board.countText(RightSide), QString());
+    QCOMPARE(board.differenceText(), QStringLiteral("41"));
 }
 
-void TestUndo::stepKeepsOnlyWhatItChanges_data()
+void tst_Undo::stepKeepsOnlyWhatItChanges_data()
 {
-    QTest::addColumn<QByteArray>("action");
+    QTest::addColumn<BoardAction>("action");
 
-    QTest::newRow("left +1") << QByteArray("pushButton11");
-    QTest::newRow("right 999") << QByteArray("pushButton29");
-    QTest::newRow("left +") << QByteArray("pushButton_lA");
-    QTest::newRow("right -") << QByteArray("pushButton_rJ");
-    QTest::newRow("清空计数") << QByteArray("pushButton19_4");
-    QTest::newRow("left gift") << QByteArray("label_l 117");
-    QTest::newRow("right gift") << QByteArray("label_r 101");
+    QTest::newRow("left +1") << BoardAction::preset(LeftSide, 1);
+    QTest::newRow("right 999") << BoardAction::preset(RightSide, 999);
+    QTest::newRow("left +") << BoardAction::step(LeftSide, Step::Plus);
+    QTest::newRow("right -") << BoardAction::step(RightSide, Step::Minus);
+    QTest::newRow("清空计数") << BoardAction::reset(Reset::Counts);
+    QTest::newRow("left gift") << BoardAction::gift(LeftSide, freeStyle);
+    QTest::newRow("right gift") << BoardAction::gift(RightSide, rose);
 }
 
 // Long notes and names, which only the resets change, cost a click or a pick nothing in the
 // history: it keeps a few short texts, no notes, names or pictures.
-void TestUndo::stepKeepsOnlyWhatItChanges()
+void tst_Undo::stepKeepsOnlyWhatItChanges()
 {
-    QFETCH(QByteArray, action);
+    QFETCH(BoardAction, action);
 
-    startContest(*board);
+    board.startContest();
     const QString member = QStringLiteral("成员 member\n");
-    enter(notes(*board, "plainTextEdit1"), member.repeated(10000));
-    enter(notes(*board, "plainTextEdit2"), member.repeated(10000));
-    enter(field(*board, "lineEdit1"), QString(20000, QLatin1Char('x')));
+    board.enter(board.notes(LeftSide), member.repeated(10000));
+    board.enter(board.notes(RightSide), member.repeated(10000));
+    board.enter(board.hostName(LeftSide), QString(20000, QLatin1Char('x')));
     const int stepsBefore = steps();
-    const qint64 bytesBefore = board->scoreHistory()->keptBytes();
+    const qint64 bytesBefore = history()->keptBytes();
 
     act(action);
     QCOMPARE(steps(), stepsBefore + 1);
-    const qint64 kept = board->scoreHistory()->keptBytes() - bytesBefore;
+    const qint64 kept = history()->keptBytes() - bytesBefore;
     QVERIFY2(kept > 0 && kept <= 200, qPrintable(QString::number(kept)));
 }
 
-void TestUndo::keysWorkWhateverButtonHasFocus_data()
+void tst_Undo::keysWorkWhateverButtonHasFocus_data()
 {
-    QTest::addColumn<QByteArray>("focused");
+    QTest::addColumn<BoardAction>("focused");
     QTest::addColumn<QKeySequence>("redo");
 
-    for (const char *name :
-         {"pushButton11", "pushButton29", "pushButton_lA", "pushButton_rJ", "pushButton16_2",
-          "pushButton19_2", "pushButton19_3", "pushButton19_4"}) {
-        QTest::addRow("%s, Ctrl+Y", name) << QByteArray(name) << redoKeys;
-        QTest::addRow("%s, Ctrl+Shift+Z", name) << QByteArray(name) << redoShiftKeys;
+    // Tagged with the form's names of the buttons.
+    const struct
+    {
+        const char *tag;
+        BoardAction button;
+    } buttons[] = {
+        {"pushButton11", BoardAction::preset(LeftSide, 1)},
+        {"pushButton29", BoardAction::preset(RightSide, 999)},
+        {"pushButton_lA", BoardAction::step(LeftSide, Step::Plus)},
+        {"pushButton_rJ", BoardAction::step(RightSide, Step::Minus)},
+        {"pushButton16_2", BoardAction::countdown()},
+        {"pushButton19_2", BoardAction::reset(Reset::All)},
+        {"pushButton19_3", BoardAction::reset(Reset::Notes)},
+        {"pushButton19_4", BoardAction::reset(Reset::Counts)},
+    };
+    for (const auto &button : buttons) {
+        QTest::addRow("%s, Ctrl+Y", button.tag) << button.button << BoardDriver::redoKeys;
+        QTest::addRow("%s, Ctrl+Shift+Z", button.tag)
+            << button.button << BoardDriver::redoShiftKeys;
     }
 }
 
-void TestUndo::keysWorkWhateverButtonHasFocus()
+void tst_Undo::keysWorkWhateverButtonHasFocus()
 {
-    QFETCH(QByteArray, focused);
+    QFETCH(BoardAction, focused);
     QFETCH(QKeySequence, redo);
 
-    click(*board, "pushButton11");
-    QPushButton *target = button(*board, focused.constData());
+    board.clickPreset(LeftSide, 1);
+    QPushButton *target = board.button(focused);
     target->setFocus(Qt::TabFocusReason);
     QCOMPARE(QApplication::focusWidget(), target);
 
-    pressKeys(undoKeys);
-    QCOMPARE(label(*board, "label_1")->text(), QString());
-    QCOMPARE(label(*board, "label_4")->text(), QString());
-    pressKeys(redo);
-    QCOMPARE(label(*board, "label_1")->text(), QStringLiteral("1"));
-    QCOMPARE(label(*board, "label_4")->text(), QStringLiteral("1"));
+    board.undo();
+    QCOMPARE(board.countText(LeftSide), QString());
+    QCOMPARE(board.differenceText(), QString());
+    board.pressKeys(redo);
+    QCOMPARE(board.countText(LeftSide), QStringLiteral("1"));
+    QCOMPARE(board.differenceText(), QStringLiteral("1"));
 }
 
-void TestUndo::fieldKeepsItsOwnUndo_data()
+// Tagged with the form's names of the fields.
+static void addFieldRows()
 {
-    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<Field>("field");
+    QTest::addColumn<int>("side");
 
-    for (const char *name : {"lineEdit1", "lineEdit2", "lineEdit001", "lineEdit002", "lineEdit_C",
-                             "plainTextEdit1", "plainTextEdit2"})
-        QTest::newRow(name) << QByteArray(name);
+    QTest::newRow("lineEdit1") << Field::HostName << int(LeftSide);
+    QTest::newRow("lineEdit2") << Field::HostName << int(RightSide);
+    QTest::newRow("lineEdit001") << Field::Price << int(LeftSide);
+    QTest::newRow("lineEdit002") << Field::Price << int(RightSide);
+    QTest::newRow("lineEdit_C") << Field::Seconds << int(LeftSide);
+    QTest::newRow("plainTextEdit1") << Field::Notes << int(LeftSide);
+    QTest::newRow("plainTextEdit2") << Field::Notes << int(RightSide);
+}
+
+void tst_Undo::fieldKeepsItsOwnUndo_data()
+{
+    addFieldRows();
 }
 
 // With typing to take back, the field takes the keys; once it has none, the window does.
-void TestUndo::fieldKeepsItsOwnUndo()
+void tst_Undo::fieldKeepsItsOwnUndo()
 {
-    QFETCH(QByteArray, field);
+    QFETCH(Field, field);
+    QFETCH(int, side);
 
-    click(*board, "pushButton11");
-    QWidget *target = child(*board, field.constData());
-    const QString untouched = textOf(*board, field.constData());
+    board.clickPreset(LeftSide, 1);
+    QWidget *target = this->field(field, side);
+    const QString untouched = BoardDriver::textOf(target);
     QTest::mouseClick(target, Qt::LeftButton);
     QCOMPARE(QApplication::focusWidget(), target);
     QTest::keyClicks(target, QStringLiteral("42"));
-    const QString typed = textOf(*board, field.constData());
+    const QString typed = BoardDriver::textOf(target);
     QVERIFY(typed != untouched);
 
-    pressKeys(undoKeys);
-    QCOMPARE(textOf(*board, field.constData()), untouched);
-    QCOMPARE(label(*board, "label_1")->text(), QStringLiteral("1"));
-    pressKeys(redoShiftKeys);
-    QCOMPARE(textOf(*board, field.constData()), typed);
-    QCOMPARE(label(*board, "label_1")->text(), QStringLiteral("1"));
+    board.undo();
+    QCOMPARE(BoardDriver::textOf(target), untouched);
+    QCOMPARE(board.countText(LeftSide), QStringLiteral("1"));
+    board.pressKeys(BoardDriver::redoShiftKeys);
+    QCOMPARE(BoardDriver::textOf(target), typed);
+    QCOMPARE(board.countText(LeftSide), QStringLiteral("1"));
 
-    pressKeys(undoKeys);
-    QCOMPARE(textOf(*board, field.constData()), untouched);
-    pressKeys(undoKeys);
-    QCOMPARE(label(*board, "label_1")->text(), QString());
-    QCOMPARE(textOf(*board, field.constData()), untouched);
+    board.undo();
+    QCOMPARE(BoardDriver::textOf(target), untouched);
+    board.undo();
+    QCOMPARE(board.countText(LeftSide), QString());
+    QCOMPARE(BoardDriver::textOf(target), untouched);
 }
 
-void TestUndo::fieldWithoutHistoryPassesKeysOn_data()
+void tst_Undo::fieldWithoutHistoryPassesKeysOn_data()
 {
-    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<Field>("field");
+    QTest::addColumn<int>("side");
     QTest::addColumn<QKeySequence>("redo");
 
-    for (const char *name : {"lineEdit1", "lineEdit002", "lineEdit_C", "plainTextEdit1"}) {
-        QTest::addRow("%s, Ctrl+Y", name) << QByteArray(name) << redoKeys;
-        QTest::addRow("%s, Ctrl+Shift+Z", name) << QByteArray(name) << redoShiftKeys;
+    // Tagged with the form's names of the fields.
+    const struct
+    {
+        const char *tag;
+        Field field;
+        int side;
+    } fields[] = {
+        {"lineEdit1", Field::HostName, LeftSide},
+        {"lineEdit002", Field::Price, RightSide},
+        {"lineEdit_C", Field::Seconds, LeftSide},
+        {"plainTextEdit1", Field::Notes, LeftSide},
+    };
+    for (const auto &f : fields) {
+        QTest::addRow("%s, Ctrl+Y", f.tag) << f.field << f.side << BoardDriver::redoKeys;
+        QTest::addRow("%s, Ctrl+Shift+Z", f.tag) << f.field << f.side << BoardDriver::redoShiftKeys;
     }
 }
 
 // A field that has nothing of its own to undo or redo does not keep the keys from the window.
-void TestUndo::fieldWithoutHistoryPassesKeysOn()
+void tst_Undo::fieldWithoutHistoryPassesKeysOn()
 {
-    QFETCH(QByteArray, field);
+    QFETCH(Field, field);
+    QFETCH(int, side);
     QFETCH(QKeySequence, redo);
 
-    click(*board, "pushButton21");
-    QWidget *target = child(*board, field.constData());
-    const QString untouched = textOf(*board, field.constData());
+    board.clickPreset(RightSide, 1);
+    QWidget *target = this->field(field, side);
+    const QString untouched = BoardDriver::textOf(target);
     QTest::mouseClick(target, Qt::LeftButton);
     QCOMPARE(QApplication::focusWidget(), target);
 
-    pressKeys(undoKeys);
-    QCOMPARE(label(*board, "label_2")->text(), QString());
-    pressKeys(redo);
-    QCOMPARE(label(*board, "label_2")->text(), QStringLiteral("1"));
-    QCOMPARE(textOf(*board, field.constData()), untouched);
+    board.undo();
+    QCOMPARE(board.countText(RightSide), QString());
+    board.pressKeys(redo);
+    QCOMPARE(board.countText(RightSide), QStringLiteral("1"));
+    QCOMPARE(BoardDriver::textOf(target), untouched);
 }
 
 // "全部清空" leaves the name fields without an undo of their own: Ctrl+Z in a cleared name takes
 // the whole reset back, the other name, the notes and the counts with it.
-void TestUndo::clearedNameComesBackWithItsReset()
+void tst_Undo::clearedNameComesBackWithItsReset()
 {
-    startContest(*board);
-    const QStringList contest = scoreState(*board);
-    click(*board, "pushButton19_2");
-    QLineEdit *name = field(*board, "lineEdit1");
+    board.startContest();
+    const BoardState contest = BoardState::of(board);
+    board.clickReset(Reset::All);
+    QLineEdit *name = board.hostName(LeftSide);
     QTest::mouseClick(name, Qt::LeftButton);
     QCOMPARE(QApplication::focusWidget(), name);
 
-    pressKeys(undoKeys);
-    QCOMPARE(scoreState(*board), contest);
+    board.undo();
+    QCOMPARE(BoardState::of(board), contest);
     QCOMPARE(name->text(), QStringLiteral("红队"));
-    QCOMPARE(child<QGroupBox>(*board, "groupBox_12")->title(), QStringLiteral("红队的成员:"));
+    QCOMPARE(board.membersTitle(LeftSide), QStringLiteral("红队的成员:"));
 }
 
-void TestUndo::giftPickIsTakenBack_data()
+void tst_Undo::giftPickIsTakenBack_data()
 {
-    QTest::addColumn<QByteArray>("giftName");
-    QTest::addColumn<QByteArray>("otherName");
-    QTest::addColumn<QString>("startingGift");
-    QTest::addColumn<QString>("startingPrice");
+    QTest::addColumn<int>("side");
 
-    QTest::newRow("left") << QByteArray("label_l") << QByteArray("label_r") << "爱心火箭"
-                          << "18888";
-    QTest::newRow("right") << QByteArray("label_r") << QByteArray("label_l") << "游艇"
-                           << "6999";
+    QTest::newRow("left") << int(LeftSide);
+    QTest::newRow("right") << int(RightSide);
 }
 
 // Two picks on one side come back one at a time, down to the starting gift and no further.
-void TestUndo::giftPickIsTakenBack()
+void tst_Undo::giftPickIsTakenBack()
 {
-    QFETCH(QByteArray, giftName);
-    QFETCH(QByteArray, otherName);
-    QFETCH(QString, startingGift);
-    QFETCH(QString, startingPrice);
+    QFETCH(int, side);
+    const QString startingGift = giftNameFromPath(startingGifts[side].path);
 
-    startContest(*board);
-    QLabel *name = label(*board, giftName.constData());
-    const QStringList start = scoreState(*board);
+    board.startContest();
+    QLabel *name = board.giftName(side);
+    const BoardState start = BoardState::of(board);
     QCOMPARE(name->text(), startingGift);
-    const QString otherGift = label(*board, otherName.constData())->text();
+    const QString otherGift = board.giftName(1 - side)->text();
 
-    act(giftName + " 101");
+    act(BoardAction::gift(side, rose));
     QCOMPARE(name->text(), QStringLiteral("玫瑰"));
-    const QStringList rose = scoreState(*board);
-    act(giftName + " 117");
+    const BoardState roseShown = BoardState::of(board);
+    act(BoardAction::gift(side, freeStyle));
     QCOMPARE(name->text(), QStringLiteral("FreeStyle"));
-    const QStringList freeStyle = scoreState(*board);
+    const BoardState freeStyleShown = BoardState::of(board);
 
-    pressKeys(undoKeys);
-    QCOMPARE(scoreState(*board), rose);
-    pressKeys(undoKeys);
-    QCOMPARE(scoreState(*board), start);
+    board.undo();
+    QCOMPARE(BoardState::of(board), roseShown);
+    board.undo();
+    QCOMPARE(BoardState::of(board), start);
     QCOMPARE(name->text(), startingGift);
     QVERIFY(name->toolTip().contains(startingGift));
-    QCOMPARE(label(*board, otherName.constData())->text(), otherGift);
-    QCOMPARE(field(*board, giftName == "label_l" ? "lineEdit001" : "lineEdit002")->text(),
-             startingPrice);
+    QCOMPARE(board.giftName(1 - side)->text(), otherGift);
+    QCOMPARE(board.price(side)->text(), QString::number(startingGifts[side].price));
 
     // The starting gift is where undo stops; what comes before it is the contest's +1 and such.
     const int left = steps();
-    pressKeys(redoKeys);
-    pressKeys(redoShiftKeys);
-    QCOMPARE(scoreState(*board), freeStyle);
+    board.redo();
+    board.pressKeys(BoardDriver::redoShiftKeys);
+    QCOMPARE(BoardState::of(board), freeStyleShown);
     QCOMPARE(steps(), left);
 }
 
-void TestUndo::pickOfTheShownGiftIsNoStep()
+void tst_Undo::pickOfTheShownGiftIsNoStep()
 {
-    act("label_l 107");
+    act(BoardAction::gift(LeftSide, yacht));
     QCOMPARE(steps(), 1);
-    act("label_l 107");
+    act(BoardAction::gift(LeftSide, yacht));
     QCOMPARE(steps(), 1);
-    pressKeys(undoKeys);
-    QCOMPARE(label(*board, "label_l")->text(), QStringLiteral("爱心火箭"));
+    board.undo();
+    QCOMPARE(board.giftName(LeftSide)->text(), giftNameFromPath(startingGifts[LeftSide].path));
 }
 
-void TestUndo::stepLimitDropsOldestSteps()
+void tst_Undo::stepLimitDropsOldestSteps()
 {
     const int clicks = ScoreHistory::stepLimit + 5;
     for (int n = 0; n < clicks; ++n)
-        click(*board, "pushButton11");
+        board.clickPreset(LeftSide, 1);
     QCOMPARE(steps(), ScoreHistory::stepLimit);
 
     for (int n = 0; n < clicks; ++n)
-        pressKeys(undoKeys);
-    QCOMPARE(label(*board, "label_1")->text(), QStringLiteral("5"));
+        board.undo();
+    QCOMPARE(board.countText(LeftSide), QStringLiteral("5"));
     for (int n = 0; n < clicks; ++n)
-        pressKeys(redoKeys);
-    QCOMPARE(label(*board, "label_1")->text(), QString::number(clicks));
+        board.redo();
+    QCOMPARE(board.countText(LeftSide), QString::number(clicks));
 }
 
 // Long names pasted and reset again and again: the history keeps no more text than its bound,
 // the newest resets, and takes them back newest first.
-void TestUndo::textBoundDropsOldestSteps()
+void tst_Undo::textBoundDropsOldestSteps()
 {
-    QLineEdit *name = field(*board, "lineEdit1");
+    QLineEdit *name = board.hostName(LeftSide);
     const int resets = int(ScoreHistory::byteLimit / (2 * qint64(name->maxLength()))) + 10;
     QStringList names;
     for (int n = 0; n < resets; ++n) {
-        enter(name, QStringLiteral("%1 ").arg(n) + QString(100000, QLatin1Char('x')));
+        board.enter(name, QStringLiteral("%1 ").arg(n) + QString(100000, QLatin1Char('x')));
         names << name->text();
-        click(*board, "pushButton19_2");
+        board.clickReset(Reset::All);
         QCOMPARE(name->text(), QString());
-        QVERIFY2(board->scoreHistory()->keptBytes() <= ScoreHistory::byteLimit,
-                 qPrintable(QString::number(board->scoreHistory()->keptBytes())));
+        QVERIFY2(history()->keptBytes() <= ScoreHistory::byteLimit,
+                 qPrintable(QString::number(history()->keptBytes())));
     }
     const int kept = steps();
     QVERIFY(kept > 0);
@@ -477,31 +518,31 @@ void TestUndo::textBoundDropsOldestSteps()
 
     // Each undo sets the name its reset erased, newest first, down to the oldest reset kept.
     for (int n = resets - 1; n >= resets - kept; --n) {
-        pressKeys(undoKeys);
+        board.undo();
         QCOMPARE(name->text().left(8), names.at(n).left(8));
         QCOMPARE(name->text(), names.at(n));
     }
-    pressKeys(undoKeys);
+    board.undo();
     QCOMPARE(name->text().left(8), names.at(resets - kept).left(8));
 }
 
 // A reset of notes larger than the whole bound cannot be kept, and what came before it would
 // not fit around it: the history is emptied rather than kept beyond its bound.
-void TestUndo::stepBeyondTextBoundEmptiesHistory()
+void tst_Undo::stepBeyondTextBoundEmptiesHistory()
 {
-    click(*board, "pushButton11");
-    QPlainTextEdit *leftNotes = notes(*board, "plainTextEdit1");
+    board.clickPreset(LeftSide, 1);
+    QPlainTextEdit *leftNotes = board.notes(LeftSide);
     const QString line = QStringLiteral("member\n");
-    enter(leftNotes, line.repeated(int(ScoreHistory::byteLimit / 2 / line.size()) + 1));
-    click(*board, "pushButton19_3");
+    board.enter(leftNotes, line.repeated(int(ScoreHistory::byteLimit / 2 / line.size()) + 1));
+    board.clickReset(Reset::Notes);
     QCOMPARE(leftNotes->toPlainText(), QString());
     QCOMPARE(steps(), 0);
-    QCOMPARE(board->scoreHistory()->keptBytes(), qint64(0));
+    QCOMPARE(history()->keptBytes(), qint64(0));
 
-    pressKeys(undoKeys);
+    board.undo();
     QCOMPARE(leftNotes->toPlainText(), QString());
-    QCOMPARE(label(*board, "label_1")->text(), QStringLiteral("1"));
+    QCOMPARE(board.countText(LeftSide), QStringLiteral("1"));
 }
 
-QTEST_MAIN(TestUndo)
+QTEST_MAIN(tst_Undo)
 #include "tst_undo.moc"

@@ -25,6 +25,8 @@ import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 RES = os.path.normpath(os.path.join(HERE, "..", "..", "resources"))
+CATALOGUE = os.path.normpath(os.path.join(HERE, "..", "..", "src", "chooser",
+                                          "giftcatalogue.cpp"))
 NOTO = os.path.join(HERE, "node_modules", "@iconify-json", "noto", "icons.json")
 
 SIZE = 150  # gift pictures are square
@@ -360,10 +362,17 @@ RUBBER_DUCK = swap({"#ffbf18": "#ff8f00", "#ff5d10": "#ff8f00",
                    default=tint(48, 1.0, lift=0.45))
 
 
-# ---------------------------------------------------------------- the gifts, in catalogue order
+# ---------------------------------------------------------------- the gifts
+
+def catalogue_names():
+    """The gift names in the program's catalogue, in its order: the pictures to draw."""
+    with open(CATALOGUE, encoding="utf-8") as f:
+        return re.findall(r'\{":/图片/([^"]+)\.png", \d+\}', f.read())
+
 
 def gifts():
-    return [
+    """The composition of each gift's picture, by gift name."""
+    return dict([
         ("玫瑰", [emoji("rose")]),
         ("棒棒糖", [emoji("lollipop")]),
         ("金话筒", [main_emoji("microphone", colours=GOLD), badge("sparkles", "tr", 56)]),
@@ -420,7 +429,7 @@ def gifts():
         ("大炮", [CANNON]),
         ("战斗口粮", [main_emoji("canned-food"), badge("military-helmet", "br", 62)]),
         ("火药", [emoji("firecracker")]),
-    ]
+    ])
 
 
 # ---------------------------------------------------------------- main
@@ -433,6 +442,12 @@ def main():
     for tool in ("rsvg-convert", "zopflipng"):
         if not shutil.which(tool):
             sys.exit("%s is needed (Debian: librsvg2-bin, zopfli)" % tool)
+    # A picture for every gift of the catalogue, and none for a gift it does not have.
+    table = gifts()
+    names = catalogue_names()
+    if not names or len(set(names)) != len(names) or set(names) != set(table):
+        sys.exit("the compositions do not match the catalogue's gifts: missing %s, unused %s"
+                 % (sorted(set(names) - set(table)), sorted(set(table) - set(names))))
 
     w, h, rows = read_rgba(rasterise(ICON_SVG, 32, 32))
     write(os.path.join(RES, "1.ico"), ico_bytes(w, h, rows))
@@ -440,12 +455,9 @@ def main():
     # Never optimise the panel: optimisers turn it into a palette image.
     write(os.path.join(RES, "11.png"), callout_panel())
 
-    table = gifts()
-    names = [n for n, _ in table]
-    assert len(names) == 47 and len(set(names)) == 47
     out_dir = os.path.join(RES, "图片")
-    for name, layers in table:
-        data = zopfli(rasterise(svg(*layers), SIZE, SIZE), 6)
+    for name in names:
+        data = zopfli(rasterise(svg(*table[name]), SIZE, SIZE), 6)
         assert png_info(data)[:2] == (SIZE, SIZE)
         write(os.path.join(out_dir, name + ".png"), data)
         print("wrote", name)

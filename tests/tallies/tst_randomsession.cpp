@@ -1,15 +1,15 @@
-#include "scoreboardtest.h"
+#include "boardaction.h"
+#include "boardstate.h"
+#include "boardtest.h"
+#include "boardtexts.h"
 #include "scorehistory.h"
+#include "sidegift.h"
 
-#include <QGroupBox>
+#include <QLineEdit>
 #include <QRandomGenerator>
-#include <QTimer>
 #include <QtTest>
 
 #include <limits>
-#include <memory>
-
-using namespace scoreboard;
 
 namespace {
 
@@ -29,12 +29,16 @@ struct Model
     QString difference;
     QString seconds = QStringLiteral("30");
     bool running = false;
-    QString centre = QStringLiteral("VS");
+    QString centre = BoardTexts::idleCentre;
+    // The members' titles that the form gives the sides, before any name.
+    QString formMembersTitle[2];
 
-    Model()
+    explicit Model(const BoardDriver &board)
     {
-        sides[0].price = QStringLiteral("18888");
-        sides[1].price = QStringLiteral("6999");
+        for (int side : {LeftSide, RightSide}) {
+            sides[side].price = QString::number(startingGifts[side].price);
+            formMembersTitle[side] = board.membersTitle(side);
+        }
     }
 
     void add(int side, qint64 amount)
@@ -171,7 +175,7 @@ struct Model
     {
         const Side &s = sides[side];
         if (!s.renamed)
-            return formMembersTitle;
+            return formMembersTitle[side];
         if (s.name.isEmpty())
             return QStringLiteral("成员:");
         return literal(s.name + QStringLiteral("的成员:"));
@@ -184,14 +188,32 @@ struct Model
 
     static QString literal(QString text) { return text.replace(QLatin1Char('&'), "&&"); }
 
+    // The fields the model keeps track of, as the board should show them.
+    BoardState state() const
+    {
+        BoardState expected;
+        for (int side : {LeftSide, RightSide}) {
+            expected.set(side, BoardState::Count, countText(side));
+            expected.set(side, BoardState::MembersTitle, membersTitle(side));
+            expected.set(side, BoardState::ButtonsTitle, buttonTitle(side));
+            expected.set(side, BoardState::Price, sides[side].price);
+        }
+        expected.set(BoardState::Difference, difference);
+        expected.set(BoardState::CountdownButton,
+                     running ? BoardTexts::stopCountdown : BoardTexts::startCountdown);
+        expected.set(BoardState::Countdown,
+                     running ? QStringLiteral("running") : QStringLiteral("stopped"));
+        expected.set(BoardState::Centre, centre);
+        expected.set(BoardState::Seconds, seconds);
+        return expected;
+    }
+
     // Full-width digits and signs read as ASCII.
     static QString typedNumber(const QString &text)
     {
         return text.normalized(QString::NormalizationForm_KC);
     }
 };
-
-const char *const presetAmounts[] = {"1", "5", "10", "25", "50", "350", "666", "888", "999"};
 
 QStringList textPool()
 {
@@ -232,43 +254,21 @@ QStringList textPool()
 
 } // namespace
 
-class TestRandomSession : public QObject
+class tst_RandomSession : public BoardTest
 {
     Q_OBJECT
+
+public:
+    tst_RandomSession()
+        : BoardTest(Presentation::Active)
+    {
+    }
 
 private slots:
     void widgetsFollowTheModel();
 };
 
-static QString mismatch(const Widget &board, const Model &model)
-{
-    QStringList wrong;
-    auto check = [&wrong](const char *what, const QString &actual, const QString &expected) {
-        if (actual != expected)
-            wrong << QStringLiteral("%1 is \"%2\", expected \"%3\"")
-                         .arg(QLatin1String(what), actual.left(40), expected.left(40));
-    };
-    auto title = [&board](const char *box) { return child<QGroupBox>(board, box)->title(); };
-
-    check("label_1", label(board, "label_1")->text(), model.countText(0));
-    check("label_2", label(board, "label_2")->text(), model.countText(1));
-    check("label_4", label(board, "label_4")->text(), model.difference);
-    check("groupBox_12", title("groupBox_12"), model.membersTitle(0));
-    check("groupBox_13", title("groupBox_13"), model.buttonTitle(0));
-    check("groupBox_22", title("groupBox_22"), model.membersTitle(1));
-    check("groupBox_23", title("groupBox_23"), model.buttonTitle(1));
-    check("pushButton16_2", button(board, "pushButton16_2")->text(),
-          model.running ? stopText : startText);
-    check("timer", board.countdownTimer()->isActive() ? "active" : "inactive",
-          model.running ? "active" : "inactive");
-    check("label_3", label(board, "label_3")->text(), model.centre);
-    check("lineEdit_C", field(board, "lineEdit_C")->text(), model.seconds);
-    check("lineEdit001", field(board, "lineEdit001")->text(), model.sides[0].price);
-    check("lineEdit002", field(board, "lineEdit002")->text(), model.sides[1].price);
-    return wrong.join(QStringLiteral("; "));
-}
-
-void TestRandomSession::widgetsFollowTheModel()
+void tst_RandomSession::widgetsFollowTheModel()
 {
     // A fixed seed keeps failures reproducible; another can be tried through the environment.
     quint32 seed = 20261215;
@@ -280,14 +280,7 @@ void TestRandomSession::widgetsFollowTheModel()
     const QString pasted(100000, QLatin1Char('9'));
     const int steps = 5000;
 
-    Widget board;
-    QVERIFY(activate(board));
-    Model model;
-
-    const char *const priceFields[] = {"lineEdit001", "lineEdit002"};
-    const char *const nameFields[] = {"lineEdit1", "lineEdit2"};
-    const char *const stepButtons[2][2] = {{"pushButton_lJ", "pushButton_lA"},
-                                           {"pushButton_rJ", "pushButton_rA"}};
+    Model model(board);
 
     for (int step = 0; step < steps; ++step) {
         const int side = random.bounded(2);
@@ -299,71 +292,70 @@ void TestRandomSession::widgetsFollowTheModel()
         // The keys go to the focus, a button or the notes: text is entered without focusing.
         if (roll < 5) {
             action = QStringLiteral("undo");
-            pressKeys(undoKeys);
+            board.undo();
             model.undo();
         } else if (roll < 8) {
             const bool shift = random.bounded(2);
             action = shift ? QStringLiteral("redo Ctrl+Shift+Z") : QStringLiteral("redo Ctrl+Y");
-            pressKeys(shift ? redoShiftKeys : redoKeys);
+            board.pressKeys(shift ? BoardDriver::redoShiftKeys : BoardDriver::redoKeys);
             model.redo();
         } else if (roll < 30) {
-            const int preset = random.bounded(9);
-            const QByteArray name = "pushButton" + QByteArray::number((side + 1) * 10 + preset + 1);
-            action = QString::fromLatin1(name);
-            click(board, name);
-            model.step(
-                [&] { model.add(side, QString::fromLatin1(presetAmounts[preset]).toInt()); });
+            const int amount = BoardDriver::presetAmounts[std::size_t(random.bounded(9))];
+            action = BoardAction::preset(side, amount).description();
+            board.clickPreset(side, amount);
+            model.step([&] { model.add(side, amount); });
         } else if (roll < 45) {
-            const int up = random.bounded(2);
-            action = QString::fromLatin1(stepButtons[side][up]);
-            click(board, stepButtons[side][up]);
+            const Step direction = random.bounded(2) ? Step::Plus : Step::Minus;
+            action = BoardAction::step(side, direction).description();
+            board.clickStep(side, direction);
             const qint64 price = Model::typedNumber(model.sides[side].price).toUInt();
-            model.step([&] { model.add(side, up ? price : -price); });
+            model.step([&] { model.add(side, direction == Step::Plus ? price : -price); });
         } else if (roll < 53) {
             action = QStringLiteral("price %1 <- %2").arg(side).arg(text.left(20));
-            QLineEdit *target = field(board, priceFields[side]);
-            enter(target, text);
-            model.sides[side].price = text.left(target->maxLength());
+            board.enter(board.price(side), text);
+            model.sides[side].price = text.left(board.price(side)->maxLength());
         } else if (roll < 61) {
             action = QStringLiteral("name %1 <- %2").arg(side).arg(text.left(20));
-            QLineEdit *target = field(board, nameFields[side]);
-            enter(target, text);
-            model.rename(side, text.left(target->maxLength()));
+            board.enter(board.hostName(side), text);
+            model.rename(side, text.left(board.hostName(side)->maxLength()));
         } else if (roll < 67) {
             action = QStringLiteral("seconds <- %1").arg(text.left(20));
-            QLineEdit *target = field(board, "lineEdit_C");
-            enter(target, text);
-            model.seconds = text.left(target->maxLength());
+            board.enter(board.seconds(), text);
+            model.seconds = text.left(board.seconds()->maxLength());
         } else if (roll < 75 || (roll < 94 && !model.running)) {
-            action = QStringLiteral("start/stop");
-            click(board, "pushButton16_2");
+            action = BoardAction::countdown().description();
+            board.clickCountdown();
             model.startStop();
         } else if (roll < 94) {
             // Ticks only come while the timer runs.
             action = QStringLiteral("tick");
-            tick(board);
+            board.tick();
             model.tick();
         } else if (roll < 96) {
-            action = QStringLiteral("清空成员");
-            click(board, "pushButton19_3");
+            action = BoardAction::reset(Reset::Notes).description();
+            board.clickReset(Reset::Notes);
         } else if (roll < 98) {
-            action = QStringLiteral("清空计数");
-            click(board, "pushButton19_4");
+            action = BoardAction::reset(Reset::Counts).description();
+            board.clickReset(Reset::Counts);
             model.step([&] { model.clearCounts(); });
         } else {
-            action = QStringLiteral("全部清空");
-            click(board, "pushButton19_2");
+            action = BoardAction::reset(Reset::All).description();
+            board.clickReset(Reset::All);
             model.step([&] { model.clearAll(); });
         }
 
-        const QString wrong = mismatch(board, model);
-        if (!wrong.isEmpty())
-            QFAIL(qPrintable(QStringLiteral("seed %1, step %2 (%3): %4")
+        const BoardState expected = model.state();
+        const BoardState shown = BoardState::of(board).only(expected);
+        if (shown != expected) {
+            const auto [wrong, right] = shown.differences(expected);
+            QFAIL(qPrintable(QStringLiteral("seed %1, step %2 (%3): shows %4; expected %5")
                                  .arg(seed)
                                  .arg(step)
-                                 .arg(action, wrong)));
+                                 .arg(action, wrong.join(QStringLiteral(", ")),
+                                      right.join(QStringLiteral(", ")))));
+        }
     }
 }
 
-QTEST_MAIN(TestRandomSession)
-#include "tst_random_session.moc"
+QTEST_MAIN(tst_RandomSession)
+#include "tst_randomsession.moc"
