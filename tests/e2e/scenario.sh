@@ -73,6 +73,7 @@ scenario_launch() { # scenario_launch [--dpi N]
     export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
     session_launch giftboard "$EXE"
     BOARD=$(wait_window 30 --name "^${TITLE}\$") || fatal "no visible window titled '$TITLE'"
+    wine_input_ready "$BOARD" || fatal "the scoreboard is not ready for input"
 }
 
 # The scoreboard at a known place near the middle of the screen, so that the chooser opens right
@@ -105,23 +106,19 @@ open_chooser() { # open_chooser <widget> | <x> <y>
 }
 
 # Wine: it maps a new window before its own routing of input knows where the window is, so a
-# pointer event sent at once can still go to the window below. TODO
-wine_input_ready() {
+# pointer event sent at once can go to the window below or nowhere. Its thread takes the input
+# focus for the window only after it has handled the mapping and the placing (window_focused):
+# wait for that before pointing at the window.
+wine_input_ready() { # wine_input_ready <window>
     $ON_WINE || return 0
-    sleep "${E2E_WINE_SETTLE:-0.5}"
+    poll 5 window_focused "$1" && return 0
+    session_log "Wine did not take the input focus for window $1 within 5 s"
+    return 1
 }
 
 # Puts the pointer at x y of a window and waits for the preview: $PREVIEW.
 hover() { # hover <window> <x> <y>
     pointer_to "$@" || return 1
-    PREVIEW=$(poll 3 preview_shown) && return 0
-    $ON_WINE || return 1
-    # Wine: pointer moves onto a window that has just been shown now and then go unreported
-    # until the pointer has left it and come back. TODO
-    echo "NOTE: no preview at $2,$3 of window $1 under Wine; pointer out and back in" >&2
-    pointer_park
-    sleep 0.2
-    pointer_to "$@"
     PREVIEW=$(poll 3 preview_shown)
 }
 hover_gift() { # hover_gift <gift label>: over that gift of $CHOOSER

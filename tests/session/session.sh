@@ -402,6 +402,11 @@ window_of_size() { # window_of_size <pid> <WxH>
     return 1
 }
 window_active() { [ "$(xdo getactivewindow 2>/dev/null)" = "$1" ]; }
+# The window holds the X input focus. A Wine window leaves the focus to its program (WM_HINTS
+# input False, WM_TAKE_FOCUS): Wine's own thread sets it once it has handled the window manager's
+# WM_TAKE_FOCUS, which comes after the window was mapped and placed, so from then on Wine knows
+# where the window is and routes pointer input to it.
+window_focused() { [ "$(xdo getwindowfocus 2>/dev/null)" = "$1" ]; }
 window_property() { xprop -id "$1" "$2" 2>/dev/null; }
 window_override_redirect() {
     xwininfo -id "$1" 2>/dev/null | grep -q 'Override Redirect State: yes'
