@@ -29,6 +29,22 @@
 # The session's EXIT trap ends the launched and tracked processes, Wine, openbox and the server
 # (INT and TERM exit through it); a caller with cleanup of its own calls session_stop from its own
 # trap, set after session_start.
+#
+# Report       report_begin NAME; pass, fail, skip, fatal MESSAGE; check WHAT COMMAND...;
+#              expect_eq / expect_same / expect_differ WHAT GOT WANTED; report_end [NOTE]
+# Session      session_require TOOL...; session_start; session_start_wine; session_stop;
+#              session_launch NAME PROGRAM [ARGS] ($SESSION_PID); session_wait_exit PID SECONDS
+#              ($SESSION_STATUS); session_wine_idle SECONDS; session_track / session_untrack /
+#              session_kill / session_alive PID
+# Waits        poll SECONDS COMMAND...; not COMMAND...; wait_window SECONDS SEARCH-OPTIONS...
+# Windows      window_geometry / window_size / window_active / window_focused ID; window_at and
+#              window_move ID X Y; window_of_size PID WxH; window_property ID PROPERTY;
+#              window_override_redirect ID
+# Pointer,keys xdo ARGS...; pointer_to ID X Y; pointer_park; pointer_xy; click [BUTTON];
+#              double_click [BUTTON]; keys KEYS...
+# Screenshots  shot_window ID FILE; shot_screen FILE; region_hash FILE X Y W H;
+#              regions_hash FILE "X Y W H"...; shot_settled ID FILE "X Y W H"...
+# Forms        form_load FORM; form_rect / form_point FORM OBJECT-NAME
 
 SESSION_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 SESSION_DIR=
@@ -326,6 +342,10 @@ session_wine_template() { # <folder>
         mv "$folder/new" "$folder/prefix"
     ) 9>"$folder/lock"
 }
+
+# Waits up to the given seconds until every Wine process of the prefix has ended, as after a
+# silent installer, whose own process ends before the work it started.
+session_wine_idle() { timeout "$1" wineserver -w; }
 
 session_wine_dpi() { # <dpi>
     timeout 60 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f \
