@@ -47,6 +47,9 @@
 # Forms        form_load FORM; form_rect / form_point FORM OBJECT-NAME
 
 SESSION_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# The system's Python starts in a tenth of the time of a version manager's shim on PATH; the
+# helpers need nothing beyond its standard library.
+SESSION_PYTHON=$(command -v /usr/bin/python3 || command -v python3)
 SESSION_DIR=
 SESSION_SERVER_PID=
 SESSION_WM_PID=
@@ -260,7 +263,7 @@ session_start_server() { # <WxHxD> <dpi> [second screen WxH]
 }
 
 session_split_screen() { # <first WxH> <second WxH> <dpi>
-    if ! python3 "$SESSION_LIB_DIR/screen-layout.py" "$SESSION_DIR/rfb" "$1+0+0" \
+    if ! "$SESSION_PYTHON" "$SESSION_LIB_DIR/screen-layout.py" "$SESSION_DIR/rfb" "$1+0+0" \
         "$2+${1%x*}+0" >"$SESSION_DIR/layout.log" 2>&1; then
         session_log "the second screen could not be made:"
         cat "$SESSION_DIR/layout.log" >&2
@@ -487,7 +490,7 @@ form_load() { # form_load <form.ui>; in the main shell, so that lookups need no 
     local name rect
     while read -r name rect; do
         SESSION_FORMS["$1:$name"]=$rect
-    done < <(python3 "$SESSION_LIB_DIR/form_geometry.py" "$1")
+    done < <("$SESSION_PYTHON" "$SESSION_LIB_DIR/form_geometry.py" "$1")
     SESSION_FORMS["$1:"]=loaded
 }
 form_rect() { # form_rect <form.ui> <object name>
