@@ -3,16 +3,11 @@
 # Twelve reopenings of the chooser at alternating places, the preview beside it each time: where
 # the program places the preview from one move onto a gift. Odd rounds open from the left gift
 # name, even rounds from the right notes; each round hovers another gift, then picks it.
+# Wine: each new chooser is pointed at only once Wine has taken the input focus for it (see
+# wine_input_ready); without that wait a just-shown chooser now and then missed pointer input.
 set -u
 # shellcheck source=../scenario.sh
 . "$(dirname "$0")/../scenario.sh"
-if on_wine; then
-    # Wine: a just-shown chooser now and then gets no pointer input at all for a while (no hover,
-    # no click), more often the more often it is reopened under load; the placement is the same
-    # code on both, so the Linux run covers it.
-    skip "twelve reopenings (a just-shown window under Wine may miss pointer input)"
-    exit 77
-fi
 scenario_start
 
 read -r cw _ <<<"$(tr x ' ' <<<"$CHOOSER_SIZE")"
