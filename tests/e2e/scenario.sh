@@ -83,7 +83,9 @@ scenario_start() {
     board_to 700 300
     pointer_park
 }
-board_to() { window_move "$BOARD" "$1" "$2" >/dev/null || fatal "cannot move the scoreboard to $1,$2"; }
+board_to() {
+    window_move "$BOARD" "$1" "$2" >/dev/null || fatal "cannot move the scoreboard to $1,$2"
+}
 
 chooser_shown() { window_of_size "$SESSION_PID" "$CHOOSER_SIZE"; }
 preview_shown() { window_of_size "$SESSION_PID" "$PREVIEW_SIZE"; }
@@ -160,7 +162,8 @@ board_shot() { # board_shot <name>: $SHOTS/<name>.png
     local rects=() part
     pointer_park
     for part in "${GIFT_PARTS[@]}" "${COUNT_PARTS[@]}"; do rects+=("$(board_rect "$part")"); done
-    shot_settled "$BOARD" "$SHOTS/$1.png" "${rects[@]}" || fatal "no screenshot $1 of the scoreboard"
+    shot_settled "$BOARD" "$SHOTS/$1.png" "${rects[@]}" \
+        || fatal "no screenshot $1 of the scoreboard"
 }
 
 scenario_end() { report_end "screenshots in $SHOTS"; }

@@ -49,6 +49,7 @@ dpkg-deb -x "$deb" "$tmp/root"
 # The unpacked program on the private X server.
 unset WAYLAND_DISPLAY
 QT_QPA_PLATFORM=xcb session_launch giftboard "$tmp/root/usr/$bindir/giftboard"
-window=$(wait_window 30 --name "^$title_prefix") || fatal "no window titled $title_prefix… within 30 s"
+window=$(wait_window 30 --name "^$title_prefix") \
+    || fatal "no window titled $title_prefix… within 30 s"
 pass "window: $(xdo getwindowname "$window")"
 report_end

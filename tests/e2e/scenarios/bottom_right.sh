@@ -7,7 +7,7 @@ set -u
 . "$(dirname "$0")/../scenario.sh"
 scenario_start
 
-read -r screen_w screen_h < <(xdpyinfo | awk '/dimensions:/ { split($2, s, "x"); print s[1], s[2] }')
+read -r screen_w screen_h < <(xdpyinfo | awk '/dimensions:/ { sub("x", " ", $2); print $2 }')
 board_to 1500 650
 open_chooser label_l || fatal "a right click on the left gift name opened no chooser"
 read -r px py <<<"$(pointer_xy)"

@@ -4,7 +4,8 @@
 # the program places the preview from one move onto a gift. Odd rounds open from the left gift
 # name, even rounds from the right notes; each round hovers another gift, then picks it.
 # Wine: each new chooser is pointed at only once Wine has taken the input focus for it (see
-# wine_input_ready); without that wait a just-shown chooser now and then missed pointer input.
+# wine_input_ready); runs that gave it a fixed half second instead saw a just-shown chooser miss
+# pointer input now and then, and left these rounds to Linux.
 set -u
 # shellcheck source=../scenario.sh
 . "$(dirname "$0")/../scenario.sh"
