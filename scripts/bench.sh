@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck source-path=SCRIPTDIR
 # Runs the benchmark programs of an existing build and prints one table of figures, each against
 # a baseline measured in the same run. Builds nothing.
 #
@@ -27,12 +28,11 @@ for program in bench_startup bench_startup_empty bench_startup_scoreboard bench_
 done
 
 work=$(mktemp -d)
-xvfb_pid=
+# shellcheck source=../tests/session/session.sh
+. "$(dirname "$0")/../tests/session/session.sh"
+# shellcheck disable=SC2317 # through the trap
 cleanup() {
-    if [[ -n $xvfb_pid ]]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
+    session_stop
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -43,28 +43,16 @@ export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
 
-# An X server for the start-up figures: our own Xvfb on a free display, waited for with a bound.
+# An X server for the start-up figures: a private Xvfb without a window manager, as the figures
+# in bench/README.md were measured.
 x_display=
 x_label=
 if command -v Xvfb >/dev/null; then
-    for number in $(seq 90 130); do
-        [[ -e /tmp/.X$number-lock || -e /tmp/.X11-unix/X$number ]] && continue
-        Xvfb ":$number" -screen 0 1920x1080x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-        xvfb_pid=$!
-        for _ in $(seq 100); do
-            [[ -S /tmp/.X11-unix/X$number ]] && break
-            kill -0 "$xvfb_pid" 2>/dev/null || break
-            sleep 0.1
-        done
-        if [[ -S /tmp/.X11-unix/X$number ]] && kill -0 "$xvfb_pid" 2>/dev/null; then
-            x_display=:$number
-            x_label="xcb on Xvfb 1920x1080"
-            break
-        fi
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-        xvfb_pid=
-    done
+    session_start --no-wm || exit 1
+    trap cleanup EXIT
+    trap 'exit 130' INT TERM
+    x_display=$DISPLAY
+    x_label="xcb on Xvfb 1920x1080"
 elif [[ -n ${DISPLAY:-} ]]; then
     x_display=$DISPLAY
     x_label="xcb on $DISPLAY"

@@ -22,43 +22,32 @@ if ! [[ $scale =~ ^[0-9]+(\.[0-9]+)?$ ]]; then
 fi
 [ -x "$exe" ] || { echo "not an executable: $exe" >&2; exit 2; }
 
-XVFB_SESSION_DPI=$(awk -v s="$scale" 'BEGIN { printf "%d", 96 * s + 0.5 }')
-# shellcheck source=xvfb-session.sh
-. "$(dirname "$0")/xvfb-session.sh"
-xvfb_session_start
+# shellcheck source=../tests/session/session.sh
+. "$(dirname "$0")/../tests/session/session.sh"
+dpi=$(awk -v s="$scale" 'BEGIN { printf "%d", 96 * s + 0.5 }')
+session_start --dpi "$dpi"
 
 unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR \
     QT_ENABLE_HIGHDPI_SCALING QT_FONT_DPI QT_QPA_PLATFORMTHEME
 export QT_QPA_PLATFORM=xcb
 export LC_ALL=C.UTF-8
 
-"$exe" >/dev/null 2>&1 &
-app_pid=$!
-xvfb_session_track_pid "$app_pid"
-
-window=
-for _ in $(seq 100); do
-    # The program's only visible window at start is the scoreboard.
-    window=$(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | head -n 1) \
-        && [ -n "$window" ] && break
-    sleep 0.1
-done
-[ -n "$window" ] || { echo "the scoreboard window did not appear" >&2; exit 1; }
+session_launch giftboard "$exe"
+# The program's only visible window at start is the scoreboard.
+window=$(wait_window 10 --pid "$SESSION_PID") \
+    || { echo "the scoreboard window did not appear" >&2; exit 1; }
 
 # Keep the pointer off the window (no hover highlight) and give the focus to a small window in
 # the corner: an active scoreboard would show a blinking text caret, so no two shots would agree.
 # Taking the focus to the root window does not work, openbox gives it straight back; and openbox
 # activates a new window a moment after it appears, so wait for that first.
-timeout 10 xdotool mousemove 0 0
-for _ in $(seq 50); do
-    [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ] && break
-    sleep 0.1
-done
+xdo mousemove 0 0
+poll 5 window_active "$window" || true
 xmessage -name giftboard-focus-holder -geometry +0+0 -buttons '' ' ' >/dev/null 2>&1 &
-xvfb_session_track_pid $!
-holder=$(timeout 10 xdotool search --sync --onlyvisible --classname giftboard-focus-holder \
-    | head -n 1)
-timeout 10 xdotool windowactivate --sync "$holder"
+session_track $!
+holder=$(wait_window 10 --classname giftboard-focus-holder) \
+    || { echo "the focus holder did not appear" >&2; exit 1; }
+xdo windowactivate --sync "$holder"
 
 # Painting has settled when two shots in a row are the same.
 previous=
@@ -75,4 +64,4 @@ for _ in $(seq 30); do
 done
 [ $settled = yes ] || echo "warning: the window kept changing; this is the last shot" >&2
 mv "$out.tmp.png" "$out"
-echo "$out: $(identify -format '%wx%h' "$out") at scale $scale ($XVFB_SESSION_DPI DPI)"
+echo "$out: $(identify -format '%wx%h' "$out") at scale $scale ($dpi DPI)"

@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
+# shellcheck source-path=SCRIPTDIR
 # CTest runs each cross-built Windows test program through this: under Wine, in a fresh Wine
 # prefix on a private X server of its own, both gone when it ends. Exits with the program's status.
 #
 # A Qt Test program under Wine has no console, so "-o -,txt" (the report on standard output) would
 # send the report to the debugger: it is written to a file instead and printed from there.
 set -u
-. "$(dirname "$0")/wine-session.sh"
-wine_session_require_tools
-wine_session_start || exit 1
+# shellcheck source=../session/session.sh
+. "$(dirname "$0")/../session/session.sh"
+session_require wine wineboot wineserver Xvfb openbox xdpyinfo xprop
+session_start_wine || exit 1
 
 report=
 args=()
 for arg in "$@"; do
     if [ "$arg" = "-,txt" ]; then
-        report=$XVFB_SESSION_DIR/report.txt
+        report=$SESSION_DIR/report.txt
         arg="Z:$report,txt"
     fi
     args+=("$arg")

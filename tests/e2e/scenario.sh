@@ -1,0 +1,169 @@
+# shellcheck shell=bash source-path=SCRIPTDIR disable=SC2034 # the globals are the scenarios'
+# Sourced by each end-to-end scenario (tests/e2e/scenarios/*.sh): the real program in a private X
+# server (Xvfb, 1920x1080, openbox), driven with xdotool. A Windows executable (*.exe) runs under
+# Wine in a fresh prefix at 96 DPI and meets the same checks: it is how Windows users meet the
+# program. Where Wine differs, the scenario says so beside the check ("Wine:").
+#
+# Usage of a scenario: <scenario>.sh <giftboard executable> <screenshot dir> [contact number] [...]
+# Exit status: 0 all passed, 1 a check failed, 77 a needed tool is missing (CTest: skipped).
+#
+# Widget places come from the forms themselves (board_rect label_l, chooser_point labelEx_107),
+# window sizes from the forms' top-level widgets: nothing here repeats the form.
+
+# shellcheck source=../session/session.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../session/session.sh"
+
+if [ $# -lt 2 ]; then
+    echo "usage: $0 <giftboard executable> <screenshot dir> [contact number]" >&2
+    exit 2
+fi
+EXE=$1
+SCENARIO=$(basename "$0" .sh)
+SHOTS=$2/$SCENARIO
+TITLE="青禾陌陌主播计数器 BY 青禾流光 QQ${3:-800100200}"
+shift $(($# < 3 ? $# : 3))
+ON_WINE=false
+[[ $EXE == *.exe ]] && ON_WINE=true
+if $ON_WINE; then report_begin "wine_$SCENARIO"; else report_begin "e2e_$SCENARIO"; fi
+mkdir -p "$SHOTS" && rm -f "$SHOTS"/*.png
+on_wine() { $ON_WINE; }
+
+src=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../src" && pwd)
+FORM_BOARD=$src/app/widget.ui
+FORM_CHOOSER=$src/chooser/picture.ui.in
+FORM_PREVIEW=$src/chooser/zoom.ui
+form_load "$FORM_BOARD"
+form_load "$FORM_CHOOSER"
+form_load "$FORM_PREVIEW"
+form_size() { local w h; read -r _ _ w h <<<"$(form_rect "$1" "$2")"; echo "${w}x$h"; }
+BOARD_SIZE=$(form_size "$FORM_BOARD" Widget)
+CHOOSER_SIZE=$(form_size "$FORM_CHOOSER" Picture)
+PREVIEW_SIZE=$(form_size "$FORM_PREVIEW" Zoom)
+board_rect() { form_rect "$FORM_BOARD" "$1"; }
+board_point() { form_point "$FORM_BOARD" "$1"; }
+chooser_rect() { form_rect "$FORM_CHOOSER" "$1"; }
+chooser_point() { form_point "$FORM_CHOOSER" "$1"; }
+# The chooser's gifts are labelEx_101 (top left) to labelEx_147, ten to a row.
+gift() { printf 'labelEx_1%02d\n' "$1"; }
+
+if $ON_WINE; then
+    session_require wine wineboot wineserver Xvfb openbox xdpyinfo xprop xwininfo xdotool wmctrl \
+        import identify timeout python3 flock
+else
+    session_require Xvfb openbox xdpyinfo xprop xwininfo xdotool wmctrl import identify timeout \
+        python3
+fi
+
+BOARD=
+CHOOSER=
+PREVIEW=
+
+# A session of its own (at the given DPI; under Wine, the prefix's LogPixels) and the program in
+# it; $BOARD is the scoreboard once it shows.
+# shellcheck disable=SC2120 # the DPI is optional
+scenario_launch() { # scenario_launch [--dpi N]
+    if $ON_WINE; then
+        session_start_wine "$@" || fatal "no X server with a window manager and a Wine prefix"
+    else
+        session_start "$@" || fatal "no X server with a window manager"
+    fi
+    # Nothing from the caller's environment may change the platform or the scale.
+    unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR \
+        QT_ENABLE_HIGHDPI_SCALING QT_FONT_DPI QT_QPA_PLATFORMTHEME
+    export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
+    session_launch giftboard "$EXE"
+    BOARD=$(wait_window 30 --name "^${TITLE}\$") || fatal "no visible window titled '$TITLE'"
+    wine_input_ready "$BOARD" || fatal "the scoreboard is not ready for input"
+}
+
+# The scoreboard at a known place near the middle of the screen, so that the chooser opens right
+# at the pointer, with the pointer off it.
+scenario_start() {
+    scenario_launch
+    board_to 700 300
+    pointer_park
+}
+board_to() {
+    window_move "$BOARD" "$1" "$2" >/dev/null || fatal "cannot move the scoreboard to $1,$2"
+}
+
+chooser_shown() { window_of_size "$SESSION_PID" "$CHOOSER_SIZE"; }
+preview_shown() { window_of_size "$SESSION_PID" "$PREVIEW_SIZE"; }
+# Both go within 5 s.
+chooser_and_preview_gone() { poll 5 not chooser_shown && poll 5 not preview_shown; }
+
+# Points at the board (a widget's middle, or x y) and clicks there.
+board_click() { # board_click <button> <widget> | <button> <x> <y>
+    local button=$1 x y
+    shift
+    if [ $# = 1 ]; then read -r x y <<<"$(board_point "$1")"; else x=$1 y=$2; fi
+    pointer_to "$BOARD" "$x" "$y" && click "$button"
+}
+
+# A right click on the board (a widget's middle, or x y) and the chooser that it opens: $CHOOSER.
+open_chooser() { # open_chooser <widget> | <x> <y>
+    board_click 3 "$@" || return 1
+    CHOOSER=$(poll 5 chooser_shown) || return 1
+    wine_input_ready "$CHOOSER"
+}
+
+# Wine: it maps a new window before its own routing of input knows where the window is, so a
+# pointer event sent at once can go to the window below or nowhere. Its thread takes the input
+# focus for the window only after it has handled the mapping and the placing (window_focused):
+# wait for that before pointing at the window.
+wine_input_ready() { # wine_input_ready <window>
+    $ON_WINE || return 0
+    poll 5 window_focused "$1" && return 0
+    session_log "Wine did not take the input focus for window $1 within 5 s"
+    return 1
+}
+
+# Puts the pointer at x y of a window and waits for the preview: $PREVIEW.
+hover() { # hover <window> <x> <y>
+    pointer_to "$@" || return 1
+    PREVIEW=$(poll 3 preview_shown)
+}
+hover_gift() { # hover_gift <gift label>: over that gift of $CHOOSER
+    local x y
+    read -r x y <<<"$(chooser_point "$1")"
+    hover "$CHOOSER" "$x" "$y"
+}
+
+# The chooser and the preview have no frame and stay above other windows. Wine shows a window that
+# never takes the focus (the preview) as an override-redirect window: no window manager frames
+# it, and it lies above every managed window.
+expect_frameless_on_top() { # expect_frameless_on_top <what> <window>
+    local extents state
+    extents=$(window_property "$2" _NET_FRAME_EXTENTS)
+    state=$(window_property "$2" _NET_WM_STATE)
+    if [[ $extents == *"= 0, 0, 0, 0" && $state == *_NET_WM_STATE_ABOVE* ]]; then
+        pass "$1 has no frame and stays on top"
+    elif $ON_WINE && window_override_redirect "$2"; then
+        pass "$1 is an override-redirect window: no frame, above the others"
+    else
+        fail "$1 framed or not on top: $extents; $state"
+    fi
+}
+
+# Pixel signatures of parts of the scoreboard in a screenshot of it.
+parts_hash() { # parts_hash <file.png> <widget>...
+    local file=$1 part rects=()
+    shift
+    for part in "$@"; do rects+=("$(board_rect "$part")"); done
+    regions_hash "$file" "${rects[@]}"
+}
+# What a pick, a click or a reset can change: the gift names and the left picture, the counts and
+# the difference.
+GIFT_PARTS=(label_l label_lp label_r)
+COUNT_PARTS=(label_1 label_2 label_4)
+counts_hash() { parts_hash "$1" "${COUNT_PARTS[@]}"; }
+# A settled screenshot of the scoreboard in $SHOTS, with the pointer off it.
+board_shot() { # board_shot <name>: $SHOTS/<name>.png
+    local rects=() part
+    pointer_park
+    for part in "${GIFT_PARTS[@]}" "${COUNT_PARTS[@]}"; do rects+=("$(board_rect "$part")"); done
+    shot_settled "$BOARD" "$SHOTS/$1.png" "${rects[@]}" \
+        || fatal "no screenshot $1 of the scoreboard"
+}
+
+scenario_end() { report_end "screenshots in $SHOTS"; }
