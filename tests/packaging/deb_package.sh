@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # shellcheck source-path=SCRIPTDIR
-# Builds the .deb from the build tree, unpacks it into a temporary folder and starts the packaged
-# program under a private X server until its window shows. Nothing is installed into the system.
+# Checks the .deb that the test deb_build made in the build tree: unpacks it into a temporary
+# folder and starts the packaged program under a private X server until its window shows.
+# Nothing is installed into the system.
 #
 #   deb_package.sh <build dir> <version> <manifest> <check_tree.cmake> <bindir> <datadir>
 #
@@ -10,23 +11,17 @@ set -eu
 
 build=$1 version=$2 manifest=$3 checker=$4 bindir=$5 datadir=$6
 cmake=${CMAKE_COMMAND:-cmake}
-cpack=${CPACK_COMMAND:-cpack}
 title_prefix='青禾陌陌主播计数器'
 
 # shellcheck source=../session/session.sh
 . "$(dirname "$0")/../session/session.sh"
 report_begin deb_package
-session_require "$cmake" "$cpack" dpkg-deb Xvfb xdotool xdpyinfo
+session_require "$cmake" dpkg-deb Xvfb xdotool xdpyinfo
 session_start --no-wm || fatal "no X server"
 tmp=$SESSION_DIR
 
-# Package and unpack.
-if ! "$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$tmp/out" >"$tmp/cpack.log" 2>&1; then
-    cat "$tmp/cpack.log"
-    fatal "cpack -G DEB"
-fi
-set -- "$tmp"/out/*.deb
-{ [ $# -eq 1 ] && [ -f "$1" ]; } || fatal "expected one .deb in $tmp/out, found: $*"
+set -- "$build"/giftboard_"$version"_*.deb
+{ [ $# -eq 1 ] && [ -f "$1" ]; } || fatal "expected one giftboard_${version}_*.deb in $build, found: $*"
 deb=$1
 echo "package: $(basename "$deb")"
 
