@@ -52,9 +52,9 @@ set(GIFTBOARD_DISPLAY_NAME "青禾陌陌主播计数器")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "Giftboard")
 # Start-menu entry of the NSIS installer: executable name, then the shortcut's label.
 set(CPACK_PACKAGE_EXECUTABLES "giftboard" "${GIFTBOARD_DISPLAY_NAME}")
-# One uninstall entry for every version (CPack's default key carries the version), so that a
-# newer installer finds the older installation and replaces it.
-set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "giftboard")
+# The uninstall entry's key names no version, so that a newer installer finds the installed
+# version and replaces it; earlier packages used the same key (CPack's default, the folder name).
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "Giftboard")
 set(CPACK_PACKAGE_CHECKSUM SHA256)
 if(WIN32)
     set(CPACK_SYSTEM_NAME win64)
@@ -120,8 +120,9 @@ set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "!insertmacro GiftboardAfterInstall")
 set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "!insertmacro GiftboardBeforeUninstall")
 set(CPACK_NSIS_DELETE_ICONS_EXTRA "!insertmacro GiftboardDeleteShortcuts")
 if(WIN32)
-    # Signing with the certificate GIFTBOARD_SIGN_PFX names, decided when cpack runs.
-    set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/WindowsSigning.cmake")
+    # A check of the locale, and signing with the certificate GIFTBOARD_SIGN_PFX names, when cpack
+    # runs.
+    set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/CPackWindows.cmake")
     set(CPACK_GIFTBOARD_SIGN_SCRIPT "${PROJECT_SOURCE_DIR}/scripts/sign-windows.sh")
     set(CPACK_GIFTBOARD_TREES "${PROJECT_SOURCE_DIR}" "${PROJECT_BINARY_DIR}")
 endif()

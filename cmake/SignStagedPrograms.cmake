@@ -1,5 +1,5 @@
 # Run by cpack once a package's files are staged and stripped (CPACK_PRE_BUILD_SCRIPTS, set by
-# WindowsSigning.cmake): signs every Windows program among them.
+# CPackWindows.cmake): signs every Windows program among them.
 
 file(GLOB_RECURSE _giftboard_programs "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*.exe")
 if(NOT _giftboard_programs)

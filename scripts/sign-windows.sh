@@ -2,7 +2,7 @@
 # Signs Windows executables in place with Authenticode (osslsigncode, SHA-256), with the
 # code-signing certificate in the PKCS#12 (.pfx) file that GIFTBOARD_SIGN_PFX names. CPack calls
 # it for giftboard.exe, the installer and its uninstaller when that variable is set
-# (cmake/WindowsSigning.cmake); it can also sign any file by hand.
+# (cmake/CPackWindows.cmake); it can also sign any file by hand.
 #
 #   GIFTBOARD_SIGN_PFX=/path/cert.pfx GIFTBOARD_SIGN_PASSWORD_FILE=/path/password \
 #       scripts/sign-windows.sh file.exe...

@@ -1,12 +1,20 @@
-# Read by cpack for each Windows package (CPACK_PROJECT_CONFIG_FILE). Where the environment
-# variable GIFTBOARD_SIGN_PFX names a code-signing certificate, the packages are signed with
-# Authenticode by scripts/sign-windows.sh: giftboard.exe once it is staged (after stripping, which
-# would break a signature), and the installer and its uninstaller as makensis writes them, so that
-# the checksums cpack writes are those of the signed files. Without it nothing changes.
-#
-# The decision is taken when cpack runs, so signing needs no reconfiguration, and the build tree
-# keeps neither the certificate's path nor its password.
+# Read by cpack for each Windows package (CPACK_PROJECT_CONFIG_FILE).
 
+# The Chinese readme's file name: libarchive cannot read it and makensis crashes on it outside a
+# UTF-8 locale.
+execute_process(COMMAND locale charmap OUTPUT_VARIABLE _giftboard_charmap
+    OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+if(_giftboard_charmap AND NOT _giftboard_charmap STREQUAL "UTF-8")
+    message(FATAL_ERROR "The Windows packages need a UTF-8 locale (this one is "
+        "${_giftboard_charmap}): run cpack with LC_ALL=C.UTF-8")
+endif()
+
+# Where the environment variable GIFTBOARD_SIGN_PFX names a code-signing certificate, the packages
+# are signed with Authenticode by scripts/sign-windows.sh: giftboard.exe once it is staged (after
+# stripping, which would break a signature), and the installer and its uninstaller as makensis
+# writes them, so that the checksums cpack writes are those of the signed files. Without it
+# nothing changes. The decision is taken when cpack runs, so signing needs no reconfiguration,
+# and the build tree keeps neither the certificate's path nor its password.
 if("$ENV{GIFTBOARD_SIGN_PFX}" STREQUAL "")
     return()
 endif()
