@@ -20,7 +20,8 @@ BrandingText "${GIFTBOARD_NAME}"
 !define MUI_FINISHPAGE_SHOWREADME "$INSTDIR\使用说明.txt"
 !define MUI_FINISHPAGE_SHOWREADME_NOTCHECKED
 
-; The installer's own version record (its file properties, and its name in Task Manager).
+; The installer's own version record (its file properties, and its name in Task Manager). NSIS
+; wants four numbers; the package version is major.minor.patch.
 VIProductVersion "${VERSION}.0"
 VIAddVersionKey /LANG=2052 "ProductName" "${GIFTBOARD_NAME}"
 VIAddVersionKey /LANG=2052 "FileDescription" "${GIFTBOARD_NAME} 安装程序"
