@@ -134,8 +134,9 @@ registry() {
 if [ "$lang" = en ]; then
     # An English Windows draws Chinese in dialogs through the font links of its dialog font;
     # Wine's prefix has none, and the name would show as boxes in the screenshots.
-    timeout 60 wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
-        /v Tahoma /t REG_MULTI_SZ /d 'NotoSansCJK-Regular.ttc,Noto Sans CJK SC' /f >/dev/null 2>&1
+    links='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
+    timeout 60 wine reg add "$links" /v Tahoma /t REG_MULTI_SZ \
+        /d 'NotoSansCJK-Regular.ttc,Noto Sans CJK SC' /f >/dev/null 2>&1
 fi
 
 # The installer as a user goes through it: Enter takes the default button of each page (Next,
@@ -145,15 +146,20 @@ fi
 wine "$installer" >"$work/installer.log" 2>&1 &
 setup=$!
 xvfb_session_track_pid "$setup"
-window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$setup_title\$" 2>/dev/null | head -n 1)
-[ -n "$window" ] || fatal "no installer window titled \"$setup_title\" ($(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | tr '\n' '|'))"
+window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$setup_title\$" 2>/dev/null \
+    | head -n 1)
+if [ -z "$window" ]; then
+    titles=$(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | tr '\n' '|')
+    fatal "no installer window titled \"$setup_title\" (windows: $titles)"
+fi
 pass "the installer's window is titled \"$setup_title\""
 window_image() { import -window "$window" -strip "$1" 2>/dev/null; }
 # The welcome and the finish page have the dark wizard picture on the left; the others do not.
 wizard_page() {
     window_image "$work/page.png" || return 1
     local pixel
-    pixel=$(convert "$work/page.png" -format '%[fx:int(255*p{30,150}.b)] %[fx:int(255*p{30,150}.r)]' info:)
+    pixel=$(convert "$work/page.png" \
+        -format '%[fx:int(255*p{30,150}.b)] %[fx:int(255*p{30,150}.r)]' info:)
     [ "${pixel% *}" -gt 60 ] && [ "${pixel#* }" -lt 40 ]
 }
 inner_page() { ! wizard_page; }
@@ -182,7 +188,8 @@ poll 10 settled
 window_image "$shots/installer-$lang-finish.png"
 pass "screenshot $shots/installer-$lang-finish.png"
 press_enter
-app_window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$app_title\$" 2>/dev/null | head -n 1)
+app_window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$app_title\$" 2>/dev/null \
+    | head -n 1)
 check "the finish page's run choice starts the installed program" test -n "$app_window"
 timeout 20 wineserver -k
 xvfb_session_untrack_pid "$setup"
@@ -192,8 +199,8 @@ check "installed: giftboard.exe, LICENSE, NOTICE and both readmes in Program Fil
     test -f "$install_dir/giftboard.exe" -a -f "$install_dir/LICENSE" -a -f "$install_dir/NOTICE" \
     -a -f "$install_dir/README.txt" -a -f "$install_dir/使用说明.txt"
 links=$(shortcuts | sed "s|.*/||" | LC_ALL=C sort | tr '\n' '|')
-check "installed: the Start-menu folder $name holds $name.lnk, 使用说明.lnk, $uninstall_link.lnk ($links)" \
-    test "$links" = "$(printf '%s\n' "$name.lnk" "使用说明.lnk" "$uninstall_link.lnk" | LC_ALL=C sort | tr '\n' '|')"
+expected=$(printf '%s\n' "$name.lnk" "使用说明.lnk" "$uninstall_link.lnk" | LC_ALL=C sort | tr '\n' '|')
+check "installed: the Start-menu folder $name holds $expected ($links)" test "$links" = "$expected"
 registry "$uninstall_key\\Giftboard" >"$work/entry.txt"
 grep '^"' "$work/entry.txt" | sed 's/^/    /'
 for expected in "\"DisplayName\"=\"$name\"" "\"DisplayVersion\"=\"$version\"" \
@@ -205,8 +212,11 @@ done
 size=$(sed -n 's/^"EstimatedSize"=dword://p' "$work/entry.txt")
 check "uninstall entry: EstimatedSize $((16#${size:-0})) kB is the program's size or more" \
     test "$((16#${size:-0}))" -ge "$(($(stat -c %s "$install_dir/giftboard.exe") / 1024))"
-check "Explorer shows the folder as $name (desktop.ini)" \
-    sh -c "iconv -f UTF-16 -t UTF-8 '$install_dir/desktop.ini' | tr -d '\r' | grep -qx 'LocalizedResourceName=$name'"
+folder_name() {
+    iconv -f UTF-16 -t UTF-8 "$install_dir/desktop.ini" | tr -d '\r' \
+        | grep -qx "LocalizedResourceName=$name"
+}
+check "Explorer shows the folder as $name (desktop.ini)" folder_name
 
 # The uninstaller copies itself away and runs from there; wineserver -w waits for it.
 timeout 120 wine "$install_dir/Uninstall.exe" /S

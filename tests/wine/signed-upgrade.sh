@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # shellcheck source-path=SCRIPTDIR
 # Signing, and an upgrade in place, on a Chinese Windows. Without a certificate the packages are
-# unsigned. With a throwaway self-signed certificate made here (its password in a private file),
-# cpack signs giftboard.exe in the ZIP, the installer and the uninstaller it writes, and
-# `osslsigncode verify` accepts them; the password shows up in no file of the build or the
-# packaging. Then, in a fresh Wine prefix: the signed installer installs; the next version,
-# packed from the same build with another version number, replaces it, leaving one program, one
-# shortcut and one uninstall entry; while the program runs, installing and uninstalling stop with
-# exit code 2 and change nothing; a silent uninstall leaves nothing.
+# unsigned. With a throwaway self-signed certificate made here, its password in a private file
+# (one that others may read, or one in the build tree, is refused), cpack signs giftboard.exe in
+# the ZIP, the installer and the uninstaller it writes, and `osslsigncode verify` accepts them;
+# the password shows up in no file of the build or the packaging. Then, in a fresh Wine prefix:
+# the signed installer installs; the next version, packed from the same build with another
+# version number, replaces it, leaving one program, one shortcut and one uninstall entry; while
+# the program runs, installing and uninstalling stop with exit code 2 and change nothing; a
+# silent uninstall leaves nothing.
 #
 # Usage: signed-upgrade.sh <build dir> <version> <contact number>
 # Exit status: 0 all passed, 1 a check failed, 77 a needed tool is missing (CTest: skipped).
@@ -86,7 +87,21 @@ cert=$work/cert
 }
 password=$(cat "$cert/password")
 
-export GIFTBOARD_SIGN_PFX=$cert/cert.pfx GIFTBOARD_SIGN_PASSWORD_FILE=$cert/password
+export GIFTBOARD_SIGN_PFX=$cert/cert.pfx
+# The password file must be private: readable by its owner only, outside the build tree.
+refused() {
+    GIFTBOARD_SIGN_PASSWORD_FILE=$1 "$cpack" --config "$build/CPackConfig.cmake" -G ZIP \
+        -B "$work/refused" >"$work/refused.log" 2>&1 && return 1
+    [ ! -e "$work/refused/giftboard-$version-win64.zip" ]
+}
+install -m 644 "$cert/password" "$work/password-644"
+check "signing refuses a password file others may read" refused "$work/password-644"
+in_tree=$build/password-in-the-build-tree
+install -m 600 "$cert/password" "$in_tree"
+check "signing refuses a password file in the build tree" refused "$in_tree"
+rm -f "$work/password-644" "$in_tree"
+
+export GIFTBOARD_SIGN_PASSWORD_FILE=$cert/password
 pack "$work/out" -G "ZIP;NSIS"
 # The next version from the same build: every value CPack derived from the version changes with
 # it (file name, and any registry key or folder named after it), as in a build of that version.
@@ -118,7 +133,9 @@ registry() {
     timeout 60 wine regedit /E "Z:$work/export.reg" "$1" >/dev/null 2>&1
     [ -f "$work/export.reg" ] && iconv -f UTF-16 -t UTF-8 "$work/export.reg" | tr -d '\r'
 }
-installed_version() { registry "$uninstall_key\\Giftboard" | sed -n 's/^"DisplayVersion"="\(.*\)"$/\1/p'; }
+installed_version() {
+    registry "$uninstall_key\\Giftboard" | sed -n 's/^"DisplayVersion"="\(.*\)"$/\1/p'
+}
 # Every uninstall entry of ours, whatever its key: "key: DisplayName".
 entries() {
     registry "$uninstall_key" | awk -v name="$name" '/^\[/ { key = $0 }
@@ -140,8 +157,12 @@ done
 check "version $next installs over it" install_silently "$next_installer"
 check "installed: version $next" test "$(installed_version)" = "$next"
 check "one uninstall entry ($(entries | tr '\n' ' '))" test "$(entries | wc -l)" = 1
+one_of_each() {
+    [ "$(shortcuts | grep -c "/$name.lnk\$")" = 1 ] \
+        && [ "$(shortcuts | grep -c "/卸载 $name.lnk\$")" = 1 ]
+}
 check "one program shortcut, one uninstall shortcut ($(shortcuts | sed 's|.*/||' | tr '\n' ' '))" \
-    test "$(shortcuts | grep -c "/$name.lnk\$")" = 1 -a "$(shortcuts | grep -c "/卸载 $name.lnk\$")" = 1
+    one_of_each
 check "one program: giftboard.exe only in Program Files\\Giftboard" \
     test "$(find "$drive_c" -name giftboard.exe | wc -l)" = 1 -a -f "$install_dir/giftboard.exe"
 
@@ -150,7 +171,8 @@ check "one program: giftboard.exe only in Program Files\\Giftboard" \
 wine "C:\\Program Files\\Giftboard\\giftboard.exe" >"$work/giftboard.log" 2>&1 &
 app=$!
 xvfb_session_track_pid "$app"
-window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$app_title\$" 2>/dev/null | head -n 1)
+window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$app_title\$" 2>/dev/null \
+    | head -n 1)
 [ -n "$window" ] || fatal "the installed program shows no window"
 before=$(md5sum <"$install_dir/giftboard.exe")
 timeout 120 wine "$installer" /S
@@ -158,7 +180,8 @@ status=$?
 check "installing while the program runs stops with exit code 2 (got $status)" test "$status" = 2
 check "... and leaves version $next and its giftboard.exe as they were" \
     test "$(installed_version)" = "$next" -a "$(md5sum <"$install_dir/giftboard.exe")" = "$before"
-printf '@"C:\\Program Files\\Giftboard\\Uninstall.exe" /S _?=C:\\Program Files\\Giftboard\r\n@exit /b %%errorlevel%%\r\n' \
+printf '@"%s" /S _?=%s\r\n@exit /b %%errorlevel%%\r\n' \
+    'C:\Program Files\Giftboard\Uninstall.exe' 'C:\Program Files\Giftboard' \
     >"$drive_c/uninstall-in-place.bat"
 timeout 120 wine cmd /c 'C:\uninstall-in-place.bat'
 status=$?
