@@ -140,9 +140,9 @@ if [ "$lang" = en ]; then
 fi
 
 # The installer as a user goes through it: Enter takes the default button of each page (Next,
-# I Agree, Next, Install, Finish). Wine delivers the keys in order and each page is set up before
-# the next key is read, but a key pressed while the files are copied finds the buttons disabled,
-# so the last Enter waits for the finish page.
+# I Agree, Next, Install, Finish), and each key is followed by a wait for what it does. Under load
+# Wine now and then drops a key that arrives as it activates the window; such a key is sent once
+# more, and the output says so (NOTE).
 wine "$installer" >"$work/installer.log" 2>&1 &
 setup=$!
 xvfb_session_track_pid "$setup"
@@ -154,6 +154,7 @@ if [ -z "$window" ]; then
 fi
 pass "the installer's window is titled \"$setup_title\""
 window_image() { import -window "$window" -strip "$1" 2>/dev/null; }
+window_hash() { import -window "$window" -strip rgb:- 2>/dev/null | md5sum; }
 # The welcome and the finish page have the dark wizard picture on the left; the others do not.
 wizard_page() {
     window_image "$work/page.png" || return 1
@@ -165,30 +166,47 @@ wizard_page() {
 inner_page() { ! wizard_page; }
 # Settled: two pictures a moment apart are the same.
 settled() {
-    window_image "$work/a.png" && sleep 0.3 && window_image "$work/b.png" \
-        && [ "$(md5sum <"$work/a.png")" = "$(md5sum <"$work/b.png")" ]
+    local first
+    first=$(window_hash) && sleep 0.3 && [ "$(window_hash)" = "$first" ]
 }
-poll 20 wizard_page || fatal "no welcome page"
-poll 10 settled
-window_image "$shots/installer-$lang-welcome.png"
-pass "screenshot $shots/installer-$lang-welcome.png"
-
+page_changed() { [ "$(window_hash)" != "$before" ]; }
+installed() { [ -n "$(shortcuts)" ]; }
+finished() { installed && wizard_page; }
+installer_closed() { ! xvfb_session_alive "$setup"; }
 press_enter() {
     xdotool windowactivate --sync "$window" >/dev/null 2>&1
     xdotool key --clearmodifiers Return
 }
-for page in welcome licence folder start-menu; do
+# Enter, then the condition it makes true within the given seconds.
+enter_until() {
+    local seconds=$1
+    shift
+    before=$(window_hash)
     press_enter
-    # Left the welcome page before the next key.
-    [ "$page" != welcome ] || poll 20 inner_page || fatal "Enter did not leave the welcome page"
+    poll "$seconds" "$@" && return 0
+    echo "NOTE: the installer took no Enter within $seconds s; pressing it once more"
+    press_enter
+    poll "$seconds" "$@"
+}
+
+poll 20 wizard_page || fatal "no welcome page"
+poll 10 settled
+window_image "$shots/installer-$lang-welcome.png"
+pass "screenshot $shots/installer-$lang-welcome.png"
+enter_until 20 inner_page || fatal "Enter does not leave the welcome page"
+for page in licence folder; do
+    poll 10 settled
+    enter_until 20 page_changed || fatal "Enter does not leave the $page page"
 done
-finished() { [ -n "$(shortcuts)" ] && wizard_page; }
+poll 10 settled
+# Copying takes a while under load, and no key may reach the finish page before it is shown.
+enter_until 120 installed || fatal "Enter on the Start-menu page does not install"
 poll 60 finished || fatal "no finish page after installing"
 poll 10 settled
 window_image "$shots/installer-$lang-finish.png"
 pass "screenshot $shots/installer-$lang-finish.png"
-press_enter
-app_window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$app_title\$" 2>/dev/null \
+enter_until 20 installer_closed || fatal "Enter does not close the finish page"
+app_window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$app_title\$" 2>/dev/null \
     | head -n 1)
 check "the finish page's run choice starts the installed program" test -n "$app_window"
 timeout 20 wineserver -k
