@@ -8,10 +8,20 @@ if(WIN32)
     if(NOT _giftboard_qt_type STREQUAL "STATIC_LIBRARY")
         message(WARNING "Qt is not static: the packages will lack the Qt DLLs the program needs")
     endif()
-    # What it is, how to start it and that it stores nothing, for people who open the ZIP.
-    configure_file("${PROJECT_SOURCE_DIR}/data/windows/README.txt"
-        "${PROJECT_BINARY_DIR}/README.txt" NEWLINE_STYLE WIN32)
-    install(FILES "${PROJECT_BINARY_DIR}/README.txt" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+    # What it is, how to start it and that it stores nothing, for people who open the ZIP, in
+    # English and in Chinese. A byte-order mark and CRLF: Notepad before Windows 10 reads a file
+    # without the mark in the system's ANSI code page and shows LF-only text as one line.
+    string(ASCII 239 187 191 _giftboard_bom)
+    foreach(_giftboard_note README.txt 使用说明.txt)
+        set(_giftboard_source "${PROJECT_SOURCE_DIR}/data/windows/${_giftboard_note}")
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_giftboard_source}")
+        file(READ "${_giftboard_source}" _giftboard_text)
+        string(CONFIGURE "${_giftboard_text}" _giftboard_text @ONLY)
+        string(REPLACE "\n" "\r\n" _giftboard_text "${_giftboard_text}")
+        file(WRITE "${PROJECT_BINARY_DIR}/${_giftboard_note}" "${_giftboard_bom}${_giftboard_text}")
+        install(FILES "${PROJECT_BINARY_DIR}/${_giftboard_note}"
+            DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+    endforeach()
     install(FILES "${PROJECT_SOURCE_DIR}/NOTICE" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
 endif()
 
@@ -35,9 +45,16 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
     "run gift contests between two hosts: host names, notes, a gift and a count"
     "per side, preset and price-step buttons, the difference between the sides"
     "and a contest countdown. The interface is in Chinese.")
+# The name the window shows, and the name users know the program by on Windows: the installer's
+# pages, the Start-menu shortcut and folder, the uninstall entry. Files and folders on disk keep
+# ASCII names.
+set(GIFTBOARD_DISPLAY_NAME "青禾陌陌主播计数器")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "Giftboard")
 # Start-menu entry of the NSIS installer: executable name, then the shortcut's label.
-set(CPACK_PACKAGE_EXECUTABLES "giftboard" "Giftboard")
+set(CPACK_PACKAGE_EXECUTABLES "giftboard" "${GIFTBOARD_DISPLAY_NAME}")
+# The uninstall entry's key names no version, so that a newer installer finds the installed
+# version and replaces it; earlier packages used the same key (CPack's default, the folder name).
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "Giftboard")
 set(CPACK_PACKAGE_CHECKSUM SHA256)
 if(WIN32)
     set(CPACK_SYSTEM_NAME win64)
@@ -72,20 +89,43 @@ endif()
 # Every text in the window is Chinese; without a CJK font it shows as boxes.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk | fonts-wqy-microhei | fonts-wqy-zenhei")
 
-# Windows installer; its texts stay ASCII.
-set(CPACK_NSIS_PACKAGE_NAME "Giftboard")
-set(CPACK_NSIS_DISPLAY_NAME "Giftboard")
+# Windows installer. CPack's template brings the pages in the system's language (Simplified
+# Chinese among them) and is UTF-8 with a byte-order mark, so makensis reads the Chinese names as
+# they are. cmake/installer.nsh adds the upgrade in place, the check for a running program and the
+# rest of the uninstall entry.
+set(CPACK_NSIS_PACKAGE_NAME "${GIFTBOARD_DISPLAY_NAME}")
+set(CPACK_NSIS_DISPLAY_NAME "${GIFTBOARD_DISPLAY_NAME}")
 set(CPACK_NSIS_MUI_ICON "${PROJECT_SOURCE_DIR}/resources/1.ico")
 set(CPACK_NSIS_MUI_UNIICON "${PROJECT_SOURCE_DIR}/resources/1.ico")
 set(CPACK_NSIS_INSTALLED_ICON_NAME "giftboard.exe")
 set(CPACK_NSIS_EXECUTABLES_DIRECTORY ".")
+set(CPACK_NSIS_MUI_FINISHPAGE_RUN "giftboard.exe")
+set(CPACK_NSIS_MENU_LINKS "使用说明.txt" "使用说明")
 # A 64-bit program gets a 64-bit installer: it installs under the 64-bit Program Files and
 # writes its uninstall entry to the 64-bit registry view.
-set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+string(JOIN "\n" CPACK_NSIS_DEFINES
+    "Target amd64-unicode"
+    "!define GIFTBOARD_NAME \"${GIFTBOARD_DISPLAY_NAME}\""
+    "!define GIFTBOARD_EXE \"giftboard.exe\""
+    "!define GIFTBOARD_VENDOR \"${CPACK_PACKAGE_VENDOR}\""
+    "!define GIFTBOARD_KEY \"${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}\""
+    "!include \"${PROJECT_SOURCE_DIR}/cmake/installer.nsh\"")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 set(CPACK_NSIS_URL_INFO_ABOUT "${PROJECT_HOMEPAGE_URL}")
-set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+# The template's own removal of an older version asks in English; installer.nsh does it instead.
+set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL OFF)
+set(CPACK_NSIS_EXTRA_PREINSTALL_COMMANDS "!insertmacro GiftboardBeforeInstall")
+set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "!insertmacro GiftboardAfterInstall")
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "!insertmacro GiftboardBeforeUninstall")
+set(CPACK_NSIS_DELETE_ICONS_EXTRA "!insertmacro GiftboardDeleteShortcuts")
+if(WIN32)
+    # A check of the locale, and signing with the certificate GIFTBOARD_SIGN_PFX names, when cpack
+    # runs.
+    set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/CPackWindows.cmake")
+    set(CPACK_GIFTBOARD_SIGN_SCRIPT "${PROJECT_SOURCE_DIR}/scripts/sign-windows.sh")
+    set(CPACK_GIFTBOARD_TREES "${PROJECT_SOURCE_DIR}" "${PROJECT_BINARY_DIR}")
+endif()
 
 # Source archive: the tree without build output, fetched tools or editor files.
 set(CPACK_SOURCE_GENERATOR TGZ)

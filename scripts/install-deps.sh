@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing for building and, by the flags given, for the
 # test suite (--test), for building Qt for Windows from Debian's source package (--windows-qt)
-# and for the Windows cross build, its packages and its tests under Wine (--windows).
-# Uses sudo when not run as root.
+# and for the Windows cross build, its packages, their signing and their tests under Wine
+# (--windows), which also need the Chinese and English locales. Uses sudo when not run as root.
 set -euo pipefail
 
 packages=(
@@ -12,6 +12,7 @@ packages=(
     fonts-noto-cjk
 )
 deb_src=false
+locales=()
 for flag in "$@"; do
     case "$flag" in
     --test)
@@ -32,9 +33,13 @@ for flag in "$@"; do
     --windows)
         packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
             binutils-mingw-w64-x86-64 nsis wine wine64 python3-pefile
-            xvfb xauth xdotool openbox x11-utils imagemagick wmctrl unzip)
+            xvfb xauth xdotool openbox x11-utils imagemagick wmctrl unzip
+            osslsigncode openssl locales)
         # 64-bit Wine only: the installer is built for x86-64 as well. (Where wine32 is installed,
         # the wine command prefers it, and a kernel without 32-bit support cannot run it.)
+        # Wine takes the Windows language from the Unix locale, which must exist: the installer is
+        # tested in Chinese and in English.
+        locales+=(zh_CN.UTF-8 en_US.UTF-8)
         ;;
     *)
         echo "unknown flag: $flag" >&2
@@ -68,9 +73,22 @@ missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-[[ ${#missing[@]} -eq 0 ]] && exit 0
+if [[ ${#missing[@]} -gt 0 ]]; then
+    echo "Installing: ${missing[*]}"
+    apt_update
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}"
+fi
 
-echo "Installing: ${missing[*]}"
-apt_update
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}"
+# "locale -a" spells zh_CN.UTF-8 as zh_CN.utf8.
+generate=false
+for l in "${locales[@]}"; do
+    if ! locale -a | grep -qix "${l%.UTF-8}.utf8"; then
+        echo "Enabling the locale $l"
+        "${sudo[@]}" sed -i "s/^# *\($l UTF-8\)\$/\1/" /etc/locale.gen
+        grep -q "^$l UTF-8\$" /etc/locale.gen \
+            || echo "$l UTF-8" | "${sudo[@]}" tee -a /etc/locale.gen >/dev/null
+        generate=true
+    fi
+done
+if $generate; then "${sudo[@]}" locale-gen >/dev/null; fi

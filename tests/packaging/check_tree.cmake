@@ -31,7 +31,8 @@ if(INSTALL_FROM)
     endif()
 endif()
 
-file(STRINGS "${MANIFEST}" expected)
+# Without ENCODING, file(STRINGS) splits lines at bytes outside ASCII, as in the Chinese readme.
+file(STRINGS "${MANIFEST}" expected ENCODING UTF-8)
 foreach(path IN LISTS expected)
     file(GLOB found "${ROOT}/${path}")
     if(NOT found)

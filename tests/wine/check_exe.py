@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Checks the Windows executable as Windows will load it: a 64-bit GUI program that imports
 only Windows' own DLLs (so it runs without Qt, MinGW or a C++ runtime beside it), with the
-icon group IDI_ICON1 and a version record carrying the project version.
+icon group IDI_ICON1 and a version record carrying the project version and the program's
+Chinese name, in a Simplified Chinese / Unicode string table (what Task Manager and the file's
+properties show).
 
     check_exe.py <giftboard.exe> <version x.y.z>
 
@@ -76,14 +78,26 @@ def main():
                    fixed.FileVersionLS >> 16, fixed.FileVersionLS & 0xFFFF)
         check(".".join(map(str, numbers)) == expected, f"file version {numbers}")
     strings = {}
+    tables = []
+    translations = []
     for info in getattr(pe, "FileInfo", []):
         for block in info:
             for table in getattr(block, "StringTable", []):
+                tables.append(table.LangID.decode())
                 strings.update({k.decode(): v.decode() for k, v in table.entries.items()})
-    for key in ("FileVersion", "ProductVersion"):
-        check(strings.get(key) == expected, f"{key} string is {strings.get(key)!r}")
-    check(strings.get("OriginalFilename") == "giftboard.exe",
-          f"OriginalFilename is {strings.get('OriginalFilename')!r}")
+            for var in getattr(block, "Var", []):
+                translations.append(var.entry.get(b"Translation"))
+    check(tables == ["080404b0"], f"one string table, Simplified Chinese, Unicode ({tables})")
+    check(translations == ["0x0804 0x04b0"], f"translation 0x0804/1200 ({translations})")
+    # pefile decodes the UTF-16 the resource compiler wrote: a Chinese name read in another code
+    # page at compile time comes back as different characters.
+    name = "青禾陌陌主播计数器"
+    for key, value in (("FileDescription", name), ("ProductName", name),
+                       ("CompanyName", "giftboard developers"),
+                       ("LegalCopyright", "giftboard developers"),
+                       ("FileVersion", expected), ("ProductVersion", expected),
+                       ("InternalName", "giftboard"), ("OriginalFilename", "giftboard.exe")):
+        check(strings.get(key) == value, f"{key} is {strings.get(key)!r}")
 
     print(f"{len(failures)} failed" if failures else "all passed")
     return 1 if failures else 0

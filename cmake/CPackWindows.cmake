@@ -1,0 +1,54 @@
+# Read by cpack for each Windows package (CPACK_PROJECT_CONFIG_FILE).
+
+# The Chinese readme's file name: libarchive cannot read it and makensis crashes on it outside a
+# UTF-8 locale.
+execute_process(COMMAND locale charmap OUTPUT_VARIABLE _giftboard_charmap
+    OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+if(_giftboard_charmap AND NOT _giftboard_charmap STREQUAL "UTF-8")
+    message(FATAL_ERROR "The Windows packages need a UTF-8 locale (this one is "
+        "${_giftboard_charmap}): run cpack with LC_ALL=C.UTF-8")
+endif()
+
+# Where the environment variable GIFTBOARD_SIGN_PFX names a code-signing certificate, the packages
+# are signed with Authenticode by scripts/sign-windows.sh: giftboard.exe once it is staged (after
+# stripping, which would break a signature), and the installer and its uninstaller as makensis
+# writes them, so that the checksums cpack writes are those of the signed files. Without it
+# nothing changes. The decision is taken when cpack runs, so signing needs no reconfiguration,
+# and the build tree keeps neither the certificate's path nor its password.
+if("$ENV{GIFTBOARD_SIGN_PFX}" STREQUAL "")
+    return()
+endif()
+
+set(_giftboard_pfx "$ENV{GIFTBOARD_SIGN_PFX}")
+if(NOT EXISTS "${_giftboard_pfx}")
+    message(FATAL_ERROR "GIFTBOARD_SIGN_PFX names no file: ${_giftboard_pfx}")
+endif()
+find_program(_giftboard_osslsigncode osslsigncode)
+if(NOT _giftboard_osslsigncode)
+    message(FATAL_ERROR
+        "GIFTBOARD_SIGN_PFX is set but osslsigncode is missing (scripts/install-deps.sh --windows)")
+endif()
+# A password file in the source or build tree is one "git add" or one archive away from leaking.
+set(_giftboard_password_file "$ENV{GIFTBOARD_SIGN_PASSWORD_FILE}")
+if(NOT _giftboard_password_file STREQUAL "")
+    get_filename_component(_giftboard_password_file "${_giftboard_password_file}" REALPATH)
+    foreach(_giftboard_tree IN LISTS CPACK_GIFTBOARD_TREES)
+        get_filename_component(_giftboard_tree "${_giftboard_tree}" REALPATH)
+        string(FIND "${_giftboard_password_file}" "${_giftboard_tree}/" _giftboard_at)
+        if(_giftboard_at EQUAL 0)
+            message(FATAL_ERROR "GIFTBOARD_SIGN_PASSWORD_FILE lies in ${_giftboard_tree}; "
+                "keep the password outside the source and build trees")
+        endif()
+    endforeach()
+endif()
+
+message(STATUS "Signing the ${CPACK_GENERATOR} package's programs with ${_giftboard_pfx}")
+set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/SignStagedPrograms.cmake")
+if(CPACK_GENERATOR STREQUAL "NSIS")
+    # makensis runs these through the shell; %1 is the file it has just written. !uninstfinalize
+    # (NSIS 3.08) signs the uninstaller before it is packed into the installer.
+    set(_giftboard_sign "bash \"${CPACK_GIFTBOARD_SIGN_SCRIPT}\" \"%1\"")
+    string(APPEND CPACK_NSIS_DEFINES
+        "\n!uninstfinalize '${_giftboard_sign}' = 0"
+        "\n!finalize '${_giftboard_sign}' = 0")
+endif()

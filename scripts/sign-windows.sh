@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Signs Windows executables in place with Authenticode (osslsigncode, SHA-256), with the
+# code-signing certificate in the PKCS#12 (.pfx) file that GIFTBOARD_SIGN_PFX names. CPack calls
+# it for giftboard.exe, the installer and its uninstaller when that variable is set
+# (cmake/CPackWindows.cmake); it can also sign any file by hand.
+#
+#   GIFTBOARD_SIGN_PFX=/path/cert.pfx GIFTBOARD_SIGN_PASSWORD_FILE=/path/password \
+#       scripts/sign-windows.sh file.exe...
+#
+# GIFTBOARD_SIGN_PASSWORD_FILE names a file that holds the certificate's password on its first
+# line, readable by its owner only (chmod 600); leave it unset for a certificate without one.
+# osslsigncode reads the file itself, so the password never appears on a command line, in the
+# environment of the build or in a log. GIFTBOARD_SIGN_TIMESTAMP_URL, if set, names an RFC 3161
+# time-stamping server, which keeps the signatures valid after the certificate expires.
+set -euo pipefail
+
+if [[ $# -eq 0 ]]; then
+    echo "usage: $0 <file.exe>..." >&2
+    exit 2
+fi
+fail() {
+    echo "sign-windows: $*" >&2
+    exit 1
+}
+
+pfx=${GIFTBOARD_SIGN_PFX:-}
+[[ -n $pfx ]] || fail "GIFTBOARD_SIGN_PFX names no certificate"
+[[ -r $pfx ]] || fail "cannot read the certificate $pfx"
+command -v osslsigncode >/dev/null || fail "osslsigncode is missing (scripts/install-deps.sh --windows)"
+
+args=(sign -pkcs12 "$pfx" -h sha256 -n "青禾陌陌主播计数器")
+password_file=${GIFTBOARD_SIGN_PASSWORD_FILE:-}
+if [[ -n $password_file ]]; then
+    [[ -r $password_file ]] || fail "cannot read the password file $password_file"
+    mode=$(stat -L -c %a "$password_file")
+    if (((8#$mode & 8#077) != 0)); then
+        fail "the password file $password_file may be read by others (mode $mode): chmod 600 it"
+    fi
+    args+=(-readpass "$password_file")
+fi
+if [[ -n ${GIFTBOARD_SIGN_TIMESTAMP_URL:-} ]]; then
+    args+=(-ts "$GIFTBOARD_SIGN_TIMESTAMP_URL")
+fi
+
+work=
+trap 'rm -rf "$work"' EXIT
+for file in "$@"; do
+    # Written beside the file (osslsigncode writes only new files), then renamed over it: an
+    # interrupted run leaves the file unsigned, never half written.
+    work=$(mktemp -d "$(dirname "$file")/.signing.XXXXXX")
+    # Its errors go to standard error; standard output only says "Succeeded".
+    osslsigncode "${args[@]}" -in "$file" -out "$work/signed" >/dev/null || fail "could not sign $file"
+    chmod --reference="$file" "$work/signed"
+    mv -f "$work/signed" "$file"
+    rm -rf "$work"
+    work=
+    echo "sign-windows: signed $file"
+done
