@@ -34,8 +34,8 @@
 #              expect_eq / expect_same / expect_differ WHAT GOT WANTED; report_end [NOTE]
 # Session      session_require TOOL...; session_start; session_start_wine; session_stop;
 #              session_launch NAME PROGRAM [ARGS] ($SESSION_PID); session_wait_exit PID SECONDS
-#              ($SESSION_STATUS); session_wine_idle SECONDS; session_track / session_untrack /
-#              session_kill / session_alive PID
+#              ($SESSION_STATUS); session_wine_idle SECONDS; session_wine_kill; session_track /
+#              session_untrack / session_kill / session_alive PID
 # Waits        poll SECONDS COMMAND...; not COMMAND...; wait_window SECONDS SEARCH-OPTIONS...
 # Windows      window_geometry / window_size / window_active / window_focused ID; window_at and
 #              window_move ID X Y; window_of_size PID WxH; window_property ID PROPERTY;
@@ -162,13 +162,15 @@ session_kill() {
     wait "$pid" 2>/dev/null || true
 }
 # Waits up to the given seconds for a launched process to end and sets SESSION_STATUS to its exit
-# status. Not in a subshell: only the shell that launched it can wait for it.
+# status. Not in a subshell: only the shell that launched it can wait for it. Once it has ended,
+# wait_window no longer gives up on its account (a window it started may still come).
 session_wait_exit() { # session_wait_exit <pid> <seconds>
     poll "$2" not session_alive "$1" || return 1
     SESSION_STATUS=0
     # shellcheck disable=SC2034 # the caller's
     wait "$1" || SESSION_STATUS=$?
     session_untrack "$1"
+    [ "$SESSION_PID" != "$1" ] || SESSION_PID=
 }
 
 # Starts a program in the session, under Wine for a *.exe, with its output in
@@ -277,10 +279,7 @@ session_stop() {
     local pid
     for pid in "${SESSION_PIDS[@]}"; do session_kill "$pid"; done
     SESSION_PIDS=()
-    if $SESSION_WINE && [ -n "${WINEPREFIX:-}" ]; then
-        timeout 20 wineserver -k >/dev/null 2>&1 || true
-        timeout 20 wineserver -w >/dev/null 2>&1 || true
-    fi
+    if $SESSION_WINE && [ -n "${WINEPREFIX:-}" ]; then session_wine_kill; fi
     SESSION_WINE=false
     session_kill "$SESSION_WM_PID"
     session_kill "$SESSION_SERVER_PID"
@@ -349,6 +348,13 @@ session_wine_template() { # <folder>
 # Waits up to the given seconds until every Wine process of the prefix has ended, as after a
 # silent installer, whose own process ends before the work it started.
 session_wine_idle() { timeout "$1" wineserver -w; }
+# Ends every Wine process of the prefix, also those that a program of the session started (as an
+# installer starts the program it installed), and waits until they are gone.
+session_wine_kill() {
+    timeout 20 wineserver -k >/dev/null 2>&1
+    timeout 20 wineserver -w >/dev/null 2>&1
+    return 0
+}
 
 session_wine_dpi() { # <dpi>
     timeout 60 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f \

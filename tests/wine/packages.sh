@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # shellcheck source-path=SCRIPTDIR
-# The Windows packages as a user meets them, on a Windows in the given language. Builds the ZIP
-# and the NSIS installer from the build tree into a temporary folder and checks that the ZIP holds
-# the program at its top with its licence, credits and both readmes (the Chinese one with a
-# byte-order mark and CRLF, for Notepad). Then, in a fresh Wine prefix in that locale, goes
-# through the installer as a user would: the pages in the system's language with the program's
-# name (window title, screenshots of the first and the last page), Enter on each page, and the
-# finish page's "run" choice starts the installed program. The installation has the Start-menu
-# shortcut and the uninstall entry under the Chinese name; a silent uninstall leaves nothing.
+# The Windows packages that the test windows_packages_build made in the build tree, as a user
+# meets them on a Windows in the given language. The ZIP holds the program at its top with its
+# licence, credits and both readmes (the Chinese one with a byte-order mark and CRLF, for Notepad).
+# Then, in a fresh Wine prefix in that locale, the installer as a user goes through it: the pages
+# in the system's language with the program's name (window title, screenshots of the first and
+# the last page), Enter on each page, and the finish page's "run" choice starts the installed
+# program. The installation has the Start-menu shortcuts and the uninstall entry under the Chinese
+# name; a silent uninstall leaves nothing.
 #
 # Usage: packages.sh <build dir> <version> <contact number> <locale> <screenshot dir>
 #   locale: zh_CN.UTF-8 (Chinese pages) or en_US.UTF-8 (English pages)
@@ -20,70 +20,37 @@ if [ $# -lt 5 ]; then
 fi
 build=$1
 version=$2
-app_title="青禾陌陌主播计数器 BY 青禾流光 QQ$3"
 locale=$4
 shots=$5
-name="青禾陌陌主播计数器"
+
+# shellcheck source=packages-lib.sh
+. "$(dirname "$0")/packages-lib.sh"
+app_title=$(program_title "$3")
 case $locale in
 zh_CN*)
     lang=zh
-    setup_title="$name 安装"
-    uninstall_link="卸载 $name"
+    setup_title="$PROGRAM_NAME 安装"
+    uninstall_link="卸载 $PROGRAM_NAME"
     ;;
 *)
     lang=en
-    setup_title="$name Setup"
-    uninstall_link="Uninstall $name"
+    setup_title="$PROGRAM_NAME Setup"
+    uninstall_link="Uninstall $PROGRAM_NAME"
     ;;
 esac
-cpack=${CPACK_COMMAND:-cpack}
-# Wine takes the Windows language from the locale when it fills the prefix; cpack needs UTF-8 for
-# the Chinese file name. The packages here are the unsigned ones.
-export LANG=$locale LC_ALL=$locale
-unset GIFTBOARD_SIGN_PFX GIFTBOARD_SIGN_PASSWORD_FILE
+report_begin "windows_packages_$lang"
 
-. "$(dirname "$0")/wine-session.sh"
-wine_session_require_tools "$cpack" makensis unzip xdotool import convert iconv python3 timeout
-if ! locale -a | grep -qix "${locale%.UTF-8}.utf8"; then
-    echo "SKIP: the locale $locale is missing (scripts/install-deps.sh --windows makes it)"
-    exit 77
-fi
-wine_session_start || exit 1
-work=$XVFB_SESSION_DIR
-mkdir -p "$shots"
-
-failures=0
-pass() { echo "PASS: $*"; }
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-fatal() {
-    echo "FAIL: $*"
-    exit 1
-}
-check() {
-    local what=$1
-    shift
-    if "$@"; then pass "$what"; else fail "$what"; fi
-}
-poll() {
-    local seconds=$1
-    shift
-    xvfb_session_wait "$seconds" "$@"
-}
-
-for generator in ZIP NSIS; do
-    if ! "$cpack" --config "$build/CPackConfig.cmake" -G "$generator" -B "$work/out" \
-        >"$work/cpack-$generator.log" 2>&1; then
-        cat "$work/cpack-$generator.log"
-        fatal "cpack -G $generator"
-    fi
+zip=$build/giftboard-$version-win64.zip
+installer=$build/giftboard-$version-win64.exe
+for package in "$zip" "$installer"; do
+    [ -f "$package" ] || fatal "no $package: the test windows_packages_build makes it" \
+        "(ctest --preset windows -R windows_packages)"
 done
-zip=$work/out/giftboard-$version-win64.zip
-installer=$work/out/giftboard-$version-win64.exe
-[ -f "$zip" ] || fatal "no $(basename "$zip"); made: $(ls "$work/out")"
-[ -f "$installer" ] || fatal "no $(basename "$installer"); made: $(ls "$work/out")"
+
+packages_session "$locale" unzip xdotool xwininfo import convert identify
+work=$SESSION_DIR
+mkdir -p "$shots"
+rm -f "$shots/installer-$lang-"*.png
 
 # The ZIP: five files at its top, nothing else; the readmes as the oldest Notepad reads them, and
 # the Chinese file name marked as UTF-8, without which Windows' own unpacker reads it in the ANSI
@@ -91,7 +58,7 @@ installer=$work/out/giftboard-$version-win64.exe
 listing=$(unzip -Z1 "$zip" | LC_ALL=C sort | tr '\n' ' ')
 check "ZIP holds the program at its top ($listing)" \
     test "$listing" = "LICENSE NOTICE README.txt giftboard.exe 使用说明.txt "
-python3 - "$zip" "$version" <<'EOF' || fail "readmes in the ZIP"
+"$SESSION_PYTHON" - "$zip" "$version" <<'PY' || fail "readmes in the ZIP"
 import sys
 import zipfile
 
@@ -116,20 +83,7 @@ for note, words in (("README.txt", [f"Giftboard {version}", "使用说明.txt", 
     missing = [w for w in words if w not in text]
     check(not missing, f"{note} names {', '.join(words)}" + (f"; not {missing}" if missing else ""))
 sys.exit(0 if ok else 1)
-EOF
-
-drive_c=$WINEPREFIX/drive_c
-install_dir="$drive_c/Program Files/Giftboard"
-uninstall_key='HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Uninstall'
-vendor_key='HKEY_LOCAL_MACHINE\Software\giftboard developers'
-shortcuts() { find "$drive_c" -name "*.lnk" -path "*$name*" 2>/dev/null; }
-# regedit writes UTF-16 whatever the locale; "reg query" would print the Chinese in the console's
-# code page. Prints the key's lines as UTF-8, nothing when it does not exist.
-registry() {
-    rm -f "$work/export.reg"
-    timeout 60 wine regedit /E "Z:$work/export.reg" "$1" >/dev/null 2>&1
-    [ -f "$work/export.reg" ] && iconv -f UTF-16 -t UTF-8 "$work/export.reg" | tr -d '\r'
-}
+PY
 
 if [ "$lang" = en ]; then
     # An English Windows draws Chinese in dialogs through the font links of its dialog font;
@@ -140,88 +94,90 @@ if [ "$lang" = en ]; then
 fi
 
 # The installer as a user goes through it: Enter takes the default button of each page (Next,
-# I Agree, Next, Install, Finish), and each key is followed by a wait for what it does. Under load
-# Wine now and then drops a key that arrives as it activates the window; such a key is sent once
-# more, and the output says so (NOTE).
-wine "$installer" >"$work/installer.log" 2>&1 &
-setup=$!
-xvfb_session_track_pid "$setup"
-window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$setup_title\$" 2>/dev/null \
-    | head -n 1)
-if [ -z "$window" ]; then
+# I Agree, Next, Install, Finish). A key goes to the window that holds the X input focus, and
+# Wine sets that for its window itself, some time after the window is shown and the window
+# manager has made it active; a key sent before then is lost. So each Enter waits for the page to
+# settle and for Wine's input focus on the window, and is followed by a wait for what it does.
+session_launch installer "$installer"
+setup=$SESSION_PID
+if ! window=$(wait_window 60 --name "^$setup_title\$"); then
     titles=$(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | tr '\n' '|')
     fatal "no installer window titled \"$setup_title\" (windows: $titles)"
 fi
 pass "the installer's window is titled \"$setup_title\""
-window_image() { import -window "$window" -strip "$1" 2>/dev/null; }
-window_hash() { import -window "$window" -strip rgb:- 2>/dev/null | md5sum; }
+read -r width height <<<"$(window_size "$window" | tr x ' ')"
+# What tells the pages apart: the header with the page's title (or the wizard picture) and the
+# buttons. The middle is left out: a text field there has the focus, and its caret blinks.
+bands=("0 0 $width $((height * 15 / 100))" "0 $((height * 85 / 100)) $width $((height * 15 / 100))")
+signature() { regions_hash "$1" "${bands[@]}"; }
 # The welcome and the finish page have the dark wizard picture on the left; the others do not.
 wizard_page() {
-    window_image "$work/page.png" || return 1
+    shot_window "$window" "$work/now.png" || return 1
     local pixel
-    pixel=$(convert "$work/page.png" \
+    pixel=$(convert "$work/now.png" \
         -format '%[fx:int(255*p{30,150}.b)] %[fx:int(255*p{30,150}.r)]' info:)
     [ "${pixel% *}" -gt 60 ] && [ "${pixel#* }" -lt 40 ]
 }
 inner_page() { ! wizard_page; }
-# Settled: two pictures a moment apart are the same.
-settled() {
-    local first
-    first=$(window_hash) && sleep 0.3 && [ "$(window_hash)" = "$first" ]
+page_changed() {
+    shot_window "$window" "$work/now.png" && [ "$(signature "$work/now.png")" != "$before" ]
 }
-page_changed() { [ "$(window_hash)" != "$before" ]; }
 installed() { [ -n "$(shortcuts)" ]; }
 finished() { installed && wizard_page; }
-installer_closed() { ! xvfb_session_alive "$setup"; }
-press_enter() {
-    xdotool windowactivate --sync "$window" >/dev/null 2>&1
-    xdotool key --clearmodifiers Return
+# A settled picture of the page in $work/page.png (its signature in $before), then Enter once
+# Wine has given the window the input focus.
+enter() {
+    shot_settled "$window" "$work/page.png" "${bands[@]}" \
+        || { session_log "the page does not settle"; return 1; }
+    before=$(signature "$work/page.png")
+    if ! poll 10 window_focused "$window"; then
+        session_log "no input focus on the installer (focus $(xdo getwindowfocus))"
+        return 1
+    fi
+    keys Return
 }
-# Enter, then the condition it makes true within the given seconds.
-enter_until() {
+# Enter, then the condition it makes true within the given seconds. A key without effect is not
+# sent again: what the page showed and who held the focus go into the output instead.
+enter_until() { # enter_until <seconds> <condition...>
     local seconds=$1
     shift
-    before=$(window_hash)
-    press_enter
+    enter || return 1
     poll "$seconds" "$@" && return 0
-    echo "NOTE: the installer took no Enter within $seconds s; pressing it once more"
-    press_enter
-    poll "$seconds" "$@"
+    shot_window "$window" "$shots/installer-$lang-no-effect.png"
+    session_log "Enter had no effect within $seconds s; X input focus on" \
+        "$(xdo getwindowfocus) (installer $window); the page: $shots/installer-$lang-no-effect.png"
+    return 1
 }
 
 poll 20 wizard_page || fatal "no welcome page"
-poll 10 settled
-window_image "$shots/installer-$lang-welcome.png"
-pass "screenshot $shots/installer-$lang-welcome.png"
 enter_until 20 inner_page || fatal "Enter does not leave the welcome page"
+cp "$work/page.png" "$shots/installer-$lang-welcome.png"
+pass "screenshot $shots/installer-$lang-welcome.png"
 for page in licence folder; do
-    poll 10 settled
     enter_until 20 page_changed || fatal "Enter does not leave the $page page"
 done
-poll 10 settled
 # Copying takes a while under load, and no key may reach the finish page before it is shown.
 enter_until 120 installed || fatal "Enter on the Start-menu page does not install"
 poll 60 finished || fatal "no finish page after installing"
-poll 10 settled
-window_image "$shots/installer-$lang-finish.png"
+enter_until 20 not session_alive "$setup" || fatal "Enter does not close the finish page"
+cp "$work/page.png" "$shots/installer-$lang-finish.png"
 pass "screenshot $shots/installer-$lang-finish.png"
-enter_until 20 installer_closed || fatal "Enter does not close the finish page"
-app_window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$app_title\$" 2>/dev/null \
-    | head -n 1)
-check "the finish page's run choice starts the installed program" test -n "$app_window"
-timeout 20 wineserver -k
-xvfb_session_untrack_pid "$setup"
-wait "$setup" 2>/dev/null
+session_wait_exit "$setup" 5 || fatal "the installer does not end"
+program_shown() { wait_window 60 --name "^$app_title\$" >/dev/null; }
+check "the finish page's run choice starts the installed program" program_shown
+session_wine_kill
 
 check "installed: giftboard.exe, LICENSE, NOTICE and both readmes in Program Files" \
-    test -f "$install_dir/giftboard.exe" -a -f "$install_dir/LICENSE" -a -f "$install_dir/NOTICE" \
-    -a -f "$install_dir/README.txt" -a -f "$install_dir/使用说明.txt"
+    test -f "$INSTALL_DIR/giftboard.exe" -a -f "$INSTALL_DIR/LICENSE" -a -f "$INSTALL_DIR/NOTICE" \
+    -a -f "$INSTALL_DIR/README.txt" -a -f "$INSTALL_DIR/使用说明.txt"
 links=$(shortcuts | sed "s|.*/||" | LC_ALL=C sort | tr '\n' '|')
-expected=$(printf '%s\n' "$name.lnk" "使用说明.lnk" "$uninstall_link.lnk" | LC_ALL=C sort | tr '\n' '|')
-check "installed: the Start-menu folder $name holds $expected ($links)" test "$links" = "$expected"
-registry "$uninstall_key\\Giftboard" >"$work/entry.txt"
+expected=$(printf '%s\n' "$PROGRAM_NAME.lnk" "使用说明.lnk" "$uninstall_link.lnk" | LC_ALL=C sort \
+    | tr '\n' '|')
+check "installed: the Start-menu folder $PROGRAM_NAME holds $expected ($links)" \
+    test "$links" = "$expected"
+registry "$UNINSTALL_KEY\\Giftboard" >"$work/entry.txt"
 grep '^"' "$work/entry.txt" | sed 's/^/    /'
-for expected in "\"DisplayName\"=\"$name\"" "\"DisplayVersion\"=\"$version\"" \
+for expected in "\"DisplayName\"=\"$PROGRAM_NAME\"" "\"DisplayVersion\"=\"$version\"" \
     '"Publisher"="giftboard developers"' \
     '"DisplayIcon"="C:\\Program Files\\Giftboard\\giftboard.exe"' \
     '"InstallLocation"="C:\\Program Files\\Giftboard"'; do
@@ -229,24 +185,13 @@ for expected in "\"DisplayName\"=\"$name\"" "\"DisplayVersion\"=\"$version\"" \
 done
 size=$(sed -n 's/^"EstimatedSize"=dword://p' "$work/entry.txt")
 check "uninstall entry: EstimatedSize $((16#${size:-0})) kB is the program's size or more" \
-    test "$((16#${size:-0}))" -ge "$(($(stat -c %s "$install_dir/giftboard.exe") / 1024))"
+    test "$((16#${size:-0}))" -ge "$(($(stat -c %s "$INSTALL_DIR/giftboard.exe") / 1024))"
 folder_name() {
-    iconv -f UTF-16 -t UTF-8 "$install_dir/desktop.ini" | tr -d '\r' \
-        | grep -qx "LocalizedResourceName=$name"
+    iconv -f UTF-16 -t UTF-8 "$INSTALL_DIR/desktop.ini" | tr -d '\r' \
+        | grep -qx "LocalizedResourceName=$PROGRAM_NAME"
 }
-check "Explorer shows the folder as $name (desktop.ini)" folder_name
+check "Explorer shows the folder as $PROGRAM_NAME (desktop.ini)" folder_name
 
-# The uninstaller copies itself away and runs from there; wineserver -w waits for it.
-timeout 120 wine "$install_dir/Uninstall.exe" /S
-timeout 60 wineserver -w
-check "uninstalled: no program folder" test ! -e "$install_dir"
-check "uninstalled: no Start-menu folder or shortcut" \
-    test -z "$(shortcuts)" -a -z "$(find "$drive_c" -type d -name "$name")"
-check "uninstalled: no uninstall entry" test -z "$(registry "$uninstall_key\\Giftboard")"
-check "uninstalled: no registry key of ours" test -z "$(registry "$vendor_key")"
-
-if [ $failures -gt 0 ]; then
-    echo "$failures check(s) failed; screenshots in $shots"
-    exit 1
-fi
-echo "all package checks passed ($locale); screenshots in $shots"
+uninstall_silently
+expect_uninstalled
+report_end "$locale; screenshots in $shots"

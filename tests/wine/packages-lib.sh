@@ -1,0 +1,91 @@
+# shellcheck shell=bash source-path=SCRIPTDIR
+# Sourced by the tests of the Windows packages (packages.sh, signed-upgrade.sh): the session
+# library, a Wine session in a given locale, and what an installation leaves in the prefix read
+# back as a user's Windows would show it: files, Start-menu shortcuts, uninstall entries.
+#
+#   . tests/wine/packages-lib.sh
+#   report_begin windows_packages_zh
+#   packages_session zh_CN.UTF-8 unzip  # tools beyond Wine's; exit 77 when one or the locale lacks
+#   install_silently "$installer" || fail "..."
+#   uninstall_silently; expect_uninstalled
+#
+# packages_session <locale> [tool...]   the Wine session; $DRIVE_C, $INSTALL_DIR
+# program_title <contact number>        the scoreboard's window title
+# registry <key>                        the key's lines as UTF-8, nothing when it does not exist
+# shortcuts                             every .lnk of ours, wherever it lies
+# uninstall_entries                     every uninstall entry of ours, whatever its key
+# installed_version                     DisplayVersion of the uninstall entry
+# install_silently <installer>; uninstall_silently   /S, and wait for all it started
+# expect_uninstalled                    the checks that nothing is left
+
+# shellcheck source=../session/session.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../session/session.sh"
+
+PROGRAM_NAME="青禾陌陌主播计数器"
+UNINSTALL_KEY='HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+VENDOR_KEY='HKEY_LOCAL_MACHINE\Software\giftboard developers'
+DRIVE_C=
+INSTALL_DIR=
+
+# Wine takes the Windows language from the locale when it fills the prefix, so the locale is set
+# before the session starts, for every Wine program of the test.
+packages_session() { # packages_session <locale> [tool...]
+    local locale=$1
+    shift
+    session_require wine wineboot wineserver Xvfb openbox xdpyinfo xprop iconv timeout "$@"
+    if ! locale -a | grep -qix "${locale%.UTF-8}.utf8"; then
+        echo "SKIP: the locale $locale is missing (scripts/install-deps.sh --windows makes it)"
+        exit 77
+    fi
+    export LANG=$locale LC_ALL=$locale
+    session_start_wine || fatal "no X server with a window manager and a Wine prefix"
+    DRIVE_C=$WINEPREFIX/drive_c
+    INSTALL_DIR="$DRIVE_C/Program Files/Giftboard"
+}
+
+program_title() { echo "$PROGRAM_NAME BY 青禾流光 QQ$1"; }
+
+# regedit writes UTF-16 whatever the locale; "reg query" would print the Chinese in the console's
+# code page.
+registry() { # registry <key>
+    local file=$SESSION_DIR/export.reg
+    rm -f "$file"
+    timeout 60 wine regedit /E "Z:$file" "$1" >/dev/null 2>&1
+    [ -f "$file" ] && iconv -f UTF-16 -t UTF-8 "$file" | tr -d '\r'
+}
+
+shortcuts() { find "$DRIVE_C" -name "*.lnk" -path "*$PROGRAM_NAME*" 2>/dev/null; }
+
+# By name as well as by key, so that an entry an older version left under another key counts.
+uninstall_entries() {
+    registry "$UNINSTALL_KEY" | awk -v name="$PROGRAM_NAME" '/^\[/ { key = $0 }
+        $0 == "\"DisplayName\"=\"" name "\"" || tolower(key) ~ /giftboard/ { print key }' | sort -u
+}
+
+installed_version() {
+    registry "$UNINSTALL_KEY\\Giftboard" | sed -n 's/^"DisplayVersion"="\(.*\)"$/\1/p'
+}
+
+# The installer's exit status. Its process may end before the work it started (the uninstaller
+# of an older version), so this waits until every Wine process of the prefix has ended.
+install_silently() { # install_silently <installer>
+    local status
+    timeout 120 wine "$1" /S
+    status=$?
+    session_wine_idle 60
+    return $status
+}
+
+# The uninstaller copies itself away and runs from there; the wait covers that copy.
+uninstall_silently() {
+    timeout 120 wine "$INSTALL_DIR/Uninstall.exe" /S
+    session_wine_idle 60
+}
+
+expect_uninstalled() {
+    check "uninstalled: no program folder" test ! -e "$INSTALL_DIR"
+    check "uninstalled: no Start-menu folder or shortcut" \
+        test -z "$(shortcuts)" -a -z "$(find "$DRIVE_C" -type d -name "$PROGRAM_NAME")"
+    check "uninstalled: no uninstall entry" test -z "$(uninstall_entries)"
+    check "uninstalled: no registry key of ours" test -z "$(registry "$VENDOR_KEY")"
+}
