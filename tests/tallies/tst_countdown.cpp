@@ -22,6 +22,14 @@ private slots:
 private:
     QString startStop() const { return board.countdownButton()->text(); }
     const QTimer *timer() const { return board.window()->countdownTimer(); }
+    // A countdown that has run out: "VS" in the middle, ready to start again, at 0 seconds.
+    void verifyEndedAtZero() const
+    {
+        QCOMPARE(board.centreText(), BoardTexts::idleCentre);
+        QCOMPARE(startStop(), BoardTexts::startCountdown);
+        QVERIFY(!board.countdownRunning());
+        QCOMPARE(board.secondsText(), QStringLiteral("0"));
+    }
 };
 
 void tst_Countdown::startArmsAPreciseSecondTimer()
@@ -50,19 +58,15 @@ void tst_Countdown::runsDownToVsAndStopsByItself()
         QVERIFY(board.countdownRunning());
     }
     board.tick();
-    QCOMPARE(board.centreText(), BoardTexts::idleCentre);
-    QCOMPARE(startStop(), BoardTexts::startCountdown);
-    QVERIFY(!board.countdownRunning());
-    QCOMPARE(board.secondsText(), QStringLiteral("0"));
+    verifyEndedAtZero();
+    if (QTest::currentTestFailed())
+        return;
 
     // Without a new length a restart ends at the first tick.
     board.clickCountdown();
     QVERIFY(board.countdownRunning());
     board.tick();
-    QCOMPARE(board.centreText(), BoardTexts::idleCentre);
-    QCOMPARE(startStop(), BoardTexts::startCountdown);
-    QVERIFY(!board.countdownRunning());
-    QCOMPARE(board.secondsText(), QStringLiteral("0"));
+    verifyEndedAtZero();
 }
 
 void tst_Countdown::stopKeepsTheTimeLeftAndResumes()
