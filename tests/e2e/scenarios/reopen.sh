@@ -6,14 +6,6 @@
 set -u
 # shellcheck source=../scenario.sh
 . "$(dirname "$0")/../scenario.sh"
-if on_wine; then
-    # Wine: now and then a just-shown chooser gets no pointer input at all (no hover, no click)
-    # for many seconds, even after Wine has taken the input focus for it; seen in one of six runs
-    # under load, after which every later round fails too. The placement these rounds check is the
-    # same code on both, so the Linux run covers it.
-    skip "twelve reopenings (a just-shown chooser under Wine may miss pointer input for long)"
-    exit 77
-fi
 scenario_start
 
 read -r cw _ <<<"$(tr x ' ' <<<"$CHOOSER_SIZE")"
