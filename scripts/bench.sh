@@ -30,7 +30,6 @@ done
 work=$(mktemp -d)
 # shellcheck source=../tests/session/session.sh
 . "$(dirname "$0")/../tests/session/session.sh"
-# shellcheck disable=SC2317 # through the trap
 cleanup() {
     session_stop
     rm -rf "$work"

@@ -50,18 +50,6 @@ holder=$(wait_window 10 --classname giftboard-focus-holder) \
 xdo windowactivate --sync "$holder"
 
 # Painting has settled when two shots in a row are the same.
-previous=
-settled=no
-for _ in $(seq 30); do
-    import -frame -window "$window" -strip "$out.tmp.png"
-    current=$(identify -format '%#' "$out.tmp.png")
-    if [ "$current" = "$previous" ]; then
-        settled=yes
-        break
-    fi
-    previous=$current
-    sleep 0.2
-done
-[ $settled = yes ] || echo "warning: the window kept changing; this is the last shot" >&2
-mv "$out.tmp.png" "$out"
+shot_settled --frame "$window" "$out" \
+    || echo "warning: the window kept changing; this is the last shot" >&2
 echo "$out: $(identify -format '%wx%h' "$out") at scale $scale ($dpi DPI)"

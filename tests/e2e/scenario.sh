@@ -20,7 +20,7 @@ fi
 EXE=$1
 SCENARIO=$(basename "$0" .sh)
 SHOTS=$2/$SCENARIO
-TITLE="青禾陌陌主播计数器 BY 青禾流光 QQ${3:-800100200}"
+TITLE=$(program_title "${3:-800100200}")
 shift $(($# < 3 ? $# : 3))
 ON_WINE=false
 [[ $EXE == *.exe ]] && ON_WINE=true
@@ -104,31 +104,28 @@ board_click() { # board_click <button> <widget> | <button> <x> <y>
 open_chooser() { # open_chooser <widget> | <x> <y>
     board_click 3 "$@" || return 1
     CHOOSER=$(poll 5 chooser_shown) || return 1
-    wine_input_ready "$CHOOSER" && wine_place_known "$CHOOSER"
+    wine_input_ready "$CHOOSER"
 }
 
 # Wine: it maps a new window before its own routing of input knows where the window is, so a
 # pointer event sent at once can go to the window below or nowhere. Its thread takes the input
 # focus for the window only after it has handled the mapping and the placing (window_focused):
 # wait for that before pointing at the window.
+# Even then its idea of the place can be wrong: openbox frames a window that is shown (again) by
+# reparenting it into a frame that starts at (0,0) and moving that frame into place afterwards.
+# Wine reads the window's place from the X server when it handles the reparenting's
+# ConfigureNotify; if that falls between the two, it takes (0,0) for the place, and as the window
+# itself did not move, no later event tells it better. Its routing of input then sends the pointer
+# over the window to whatever lies at its real place (the scoreboard), for as long as the window
+# stays. A move there and back makes openbox send the window its real place (a synthetic
+# ConfigureNotify) before the pointer comes; the window ends where the program put it.
 wine_input_ready() { # wine_input_ready <window>
     $ON_WINE || return 0
-    poll 5 window_focused "$1" && return 0
-    session_log "Wine did not take the input focus for window $1 within 5 s"
-    return 1
-}
-
-# Wine: a window shown again is framed anew by openbox, which reparents it into a frame that
-# starts at (0,0) and moves that frame into place afterwards. Wine reads the window's place from
-# the X server when it handles the reparenting's ConfigureNotify; if that falls between the two,
-# it takes (0,0) for the window's place, and as the window itself did not move, no later event
-# tells it better. Wine's routing of input then sends the pointer over the window to whatever
-# lies at its real place on the screen (the scoreboard), for as long as the window stays. A move
-# there and back makes openbox send the window its real place (a synthetic ConfigureNotify)
-# before the pointer comes; the window ends where the program put it.
-wine_place_known() { # wine_place_known <window>
-    $ON_WINE || return 0
     local x y
+    if ! poll 5 window_focused "$1"; then
+        session_log "Wine did not take the input focus for window $1 within 5 s"
+        return 1
+    fi
     read -r x y _ _ <<<"$(window_geometry "$1")" || return 1
     window_move "$1" $((x + 1)) "$y" >/dev/null && window_move "$1" "$x" "$y" >/dev/null && return 0
     session_log "could not move window $1 there and back at $x,$y"

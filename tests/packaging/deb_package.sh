@@ -11,7 +11,6 @@ set -eu
 
 build=$1 version=$2 manifest=$3 checker=$4 bindir=$5 datadir=$6
 cmake=${CMAKE_COMMAND:-cmake}
-title_prefix='青禾陌陌主播计数器'
 
 # shellcheck source=../session/session.sh
 . "$(dirname "$0")/../session/session.sh"
@@ -44,7 +43,7 @@ dpkg-deb -x "$deb" "$tmp/root"
 # The unpacked program on the private X server.
 unset WAYLAND_DISPLAY
 QT_QPA_PLATFORM=xcb session_launch giftboard "$tmp/root/usr/$bindir/giftboard"
-window=$(wait_window 30 --name "^$title_prefix") \
-    || fatal "no window titled $title_prefix… within 30 s"
+window=$(wait_window 30 --name "^$PROGRAM_NAME") \
+    || fatal "no window titled $PROGRAM_NAME… within 30 s"
 pass "window: $(xdo getwindowname "$window")"
 report_end

@@ -45,6 +45,7 @@
 # Screenshots  shot_window ID FILE; shot_screen FILE; region_hash FILE X Y W H;
 #              regions_hash FILE "X Y W H"...; shot_settled ID FILE "X Y W H"...
 # Forms        form_load FORM; form_rect / form_point FORM OBJECT-NAME
+# The program  $PROGRAM_NAME; program_title CONTACT-NUMBER
 
 SESSION_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # The system's Python starts in a tenth of the time of a version manager's shim on PATH; the
@@ -59,6 +60,10 @@ SESSION_PID=
 SESSION_STATUS=
 SESSION_WINE=false
 REPORT_NAME=${REPORT_NAME:-$(basename "$0" .sh)}
+# The program's name and its scoreboard's window title for a build's contact number, as
+# src/app/boardtexts.h makes it.
+PROGRAM_NAME="青禾陌陌主播计数器"
+program_title() { echo "$PROGRAM_NAME BY 青禾流光 QQ$1"; }
 REPORT_FAILURES=0
 
 session_log() { printf 'session: %s\n' "$*" >&2; }
@@ -434,7 +439,8 @@ window_active() { [ "$(xdo getactivewindow 2>/dev/null)" = "$1" ]; }
 # The window holds the X input focus. A Wine window leaves the focus to its program (WM_HINTS
 # input False, WM_TAKE_FOCUS): Wine's own thread sets it once it has handled the window manager's
 # WM_TAKE_FOCUS, which comes after the window was mapped and placed, so from then on Wine knows
-# where the window is and routes pointer input to it.
+# where the window is mapped and placed (see wine_input_ready in tests/e2e/scenario.sh for where
+# it can still be wrong about the place).
 window_focused() { [ "$(xdo getwindowfocus 2>/dev/null)" = "$1" ]; }
 window_property() { xprop -id "$1" "$2" 2>/dev/null; }
 window_override_redirect() {
@@ -458,7 +464,12 @@ pointer_xy() {
 
 # --- Screenshots ---------------------------------------------------------------------------------
 
-shot_window() { import -window "$1" -strip "$2" 2>/dev/null; } # shot_window <id> <file.png>
+# shot_window [--frame] <id> <file.png>: --frame takes the window manager's frame in as well.
+shot_window() {
+    local frame=()
+    if [ "$1" = --frame ]; then frame=(-frame); shift; fi
+    import "${frame[@]}" -window "$1" -strip "$2" 2>/dev/null
+}
 shot_screen() { import -window root -strip "$1" 2>/dev/null; } # shot_screen <file.png>
 # Pixel signature of a rectangle (x y width height) of a picture.
 region_hash() { identify -format '%#' "$1[${4}x${5}+${2}+${3}]"; }
@@ -472,14 +483,21 @@ regions_hash() { # regions_hash <file.png> "<x y w h>"...
     echo "${hashes[*]}"
 }
 # A screenshot once the window is painted and has settled: two captures in a row agree on the
-# given rectangles (a whole window may never settle: a text caret blinks in it), and the picture
-# is more than one flat colour (a window not painted yet).
-shot_settled() { # shot_settled <id> <file.png> "<x y w h>"...
-    local id=$1 file=$2 previous='' current tries=30
+# given rectangles, or on the whole picture without any (a whole window may never settle: a text
+# caret blinks in it), and the picture is more than one flat colour (a window not painted yet).
+# Where it does not settle, the last capture stays in the file.
+shot_settled() { # shot_settled [--frame] <id> <file.png> ["<x y w h>"...]
+    local frame=() previous='' current tries=30
+    if [ "$1" = --frame ]; then frame=(--frame); shift; fi
+    local id=$1 file=$2
     shift 2
     while ((tries-- > 0)); do
-        shot_window "$id" "$file" || return 1
-        current=$(regions_hash "$file" "$@")
+        shot_window "${frame[@]}" "$id" "$file" || return 1
+        if (($# > 0)); then
+            current=$(regions_hash "$file" "$@")
+        else
+            current=$(identify -format '%#' "$file")
+        fi
         [ "$current" = "$previous" ] && [ "$(identify -format '%k' "$file")" -gt 1 ] && return 0
         previous=$current
         sleep 0.1

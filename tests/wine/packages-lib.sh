@@ -10,7 +10,6 @@
 #   uninstall_silently; expect_uninstalled
 #
 # packages_session <locale> [tool...]   the Wine session; $DRIVE_C, $INSTALL_DIR
-# program_title <contact number>        the scoreboard's window title
 # registry <key>                        the key's lines as UTF-8, nothing when it does not exist
 # shortcuts                             every .lnk of ours, wherever it lies
 # uninstall_entries                     every uninstall entry of ours, whatever its key
@@ -21,7 +20,6 @@
 # shellcheck source=../session/session.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../session/session.sh"
 
-PROGRAM_NAME="青禾陌陌主播计数器"
 UNINSTALL_KEY='HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 VENDOR_KEY='HKEY_LOCAL_MACHINE\Software\giftboard developers'
 DRIVE_C=
@@ -42,8 +40,6 @@ packages_session() { # packages_session <locale> [tool...]
     DRIVE_C=$WINEPREFIX/drive_c
     INSTALL_DIR="$DRIVE_C/Program Files/Giftboard"
 }
-
-program_title() { echo "$PROGRAM_NAME BY 青禾流光 QQ$1"; }
 
 # regedit writes UTF-16 whatever the locale; "reg query" would print the Chinese in the console's
 # code page.
