@@ -25,7 +25,13 @@ configure_options=(
     -no-feature-network -no-feature-sql -no-feature-xml -no-feature-concurrent
     -no-feature-printer -no-feature-direct2d -no-feature-vulkan
 )
-key=$(printf '%s\n' "$upstream_version" "${configure_options[@]}" | sha256sum | cut -c1-12)
+# What ends up in the program must not depend on where Qt was built or installed: the prefix
+# compiled into QtCore is a fixed path that no Windows machine has (Qt is installed under the
+# cache by -extprefix), and the compilers map the build folder out of every file name they record.
+target_prefix=/giftboard-qt
+build_identity="prefix $target_prefix; file-prefix-map to /qt-build"
+key=$(printf '%s\n' "$upstream_version" "${configure_options[@]}" "$build_identity" | sha256sum |
+    cut -c1-12)
 prefix="$cache_root/qt-$upstream_version-win64-static-$key"
 
 if [[ "${1:-}" == "--print" ]]; then
@@ -53,11 +59,14 @@ if [[ -z "$src" ]]; then
     exit 1
 fi
 
-# The mkspec calls x86_64-w64-mingw32-gcc; make sure that is the posix-threads variant.
+# The mkspec calls x86_64-w64-mingw32-gcc: the posix-threads variant, with the build folder
+# mapped out of the file names it records.
 tools="$work/tools"
 mkdir -p "$tools"
 for t in gcc g++; do
-    ln -sf "/usr/bin/x86_64-w64-mingw32-$t-posix" "$tools/x86_64-w64-mingw32-$t"
+    printf '#!/bin/sh\nexec /usr/bin/x86_64-w64-mingw32-%s-posix -ffile-prefix-map=%s=/qt-build "$@"\n' \
+        "$t" "$work" > "$tools/x86_64-w64-mingw32-$t"
+    chmod +x "$tools/x86_64-w64-mingw32-$t"
 done
 export PATH="$tools:$PATH"
 
@@ -65,7 +74,7 @@ jobs=$(nproc)
 started=$(date +%s)
 cd "$src"
 echo "== Configuring Qt $upstream_version for Windows into $prefix" >&2
-./configure -prefix "$prefix" "${configure_options[@]}" > "$work/configure.log" 2>&1 || {
+./configure -prefix "$target_prefix" -extprefix "$prefix" "${configure_options[@]}" > "$work/configure.log" 2>&1 || {
     tail -40 "$work/configure.log" >&2
     exit 1
 }
