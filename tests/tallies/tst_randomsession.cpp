@@ -115,7 +115,7 @@ struct Model
     }
 
     // Records what the change did as one step, unless it did nothing. At most stepLimit steps
-    // and byteLimit bytes of their texts are kept, the newest.
+    // and byteLimit bytes of their texts are kept, the newest; the newest step even beyond it.
     template<typename Action> void step(Action change)
     {
         const QStringList before = fields();
@@ -135,7 +135,7 @@ struct Model
         for (int i = history.size() - 1; i >= 0 && kept < ScoreHistory::stepLimit; --i) {
             for (const Change &c : history.at(i))
                 bytes += 2 * qint64(c.before.size() + c.after.size());
-            if (bytes > ScoreHistory::byteLimit)
+            if (bytes > ScoreHistory::byteLimit && kept > 0)
                 break;
             ++kept;
         }

@@ -69,7 +69,7 @@ private slots:
     void pickOfTheShownGiftIsNoStep();
     void stepLimitDropsOldestSteps();
     void textBoundDropsOldestSteps();
-    void stepBeyondTextBoundEmptiesHistory();
+    void stepBeyondTextBoundIsKept();
 
 private:
     const ScoreHistory *history() const { return board.window()->scoreHistory(); }
@@ -670,22 +670,37 @@ void tst_Undo::textBoundDropsOldestSteps()
     QCOMPARE(name->text(), QString());
 }
 
-// A reset of notes larger than the whole bound cannot be kept, and what came before it would
-// not fit around it: the history is emptied rather than kept beyond its bound.
-void tst_Undo::stepBeyondTextBoundEmptiesHistory()
+// A reset of notes larger than the whole bound is kept, alone: it holds no more than the notes
+// did a moment before. The steps before it go, and the next step pushes it out in turn.
+void tst_Undo::stepBeyondTextBoundIsKept()
 {
     board.clickPreset(LeftSide, 1);
     QPlainTextEdit *leftNotes = board.notes(LeftSide);
     const QString line = QStringLiteral("member\n");
     board.enter(leftNotes, line.repeated(int(ScoreHistory::byteLimit / 2 / line.size()) + 1));
+    const QString notes = leftNotes->toPlainText();
+    QVERIFY(2 * qint64(notes.size()) > ScoreHistory::byteLimit);
     board.clickReset(Reset::Notes);
     QCOMPARE(leftNotes->toPlainText(), QString());
-    QCOMPARE(steps(), 0);
-    QCOMPARE(history()->keptBytes(), qint64(0));
+    QCOMPARE(steps(), 1);
+    QVERIFY(history()->keptBytes() > ScoreHistory::byteLimit);
 
     board.undo();
-    QCOMPARE(leftNotes->toPlainText(), QString());
+    QVERIFY(leftNotes->toPlainText() == notes);
+    // The click before it is gone.
+    board.undo();
     QCOMPARE(board.countText(LeftSide), QStringLiteral("1"));
+    QVERIFY(leftNotes->toPlainText() == notes);
+    board.redo();
+    QCOMPARE(leftNotes->toPlainText(), QString());
+
+    board.clickPreset(RightSide, 5);
+    QCOMPARE(steps(), 1);
+    QVERIFY(history()->keptBytes() <= ScoreHistory::byteLimit);
+    board.undo();
+    board.undo();
+    QCOMPARE(board.countText(RightSide), QString());
+    QCOMPARE(leftNotes->toPlainText(), QString());
 }
 
 QTEST_MAIN(tst_Undo)
