@@ -29,6 +29,14 @@ void setTextOf(QWidget *field, const QString &text)
         static_cast<QPlainTextEdit *>(field)->setPlainText(text);
 }
 
+// Undo and redo set a field the operator types into only while it still shows what the step
+// left there: whatever was typed since stays. Labels follow the steps alone.
+void setBack(QWidget *field, const QString &shown, const QString &text)
+{
+    if (qobject_cast<QLabel *>(field) || textOf(field) == shown)
+        setTextOf(field, text);
+}
+
 } // namespace
 
 QString ScoreCommand::kept(QString text)
@@ -65,13 +73,13 @@ void TextsCommand::change(QWidget *field, const QString &after)
 void TextsCommand::undo()
 {
     for (auto change = changes.crbegin(); change != changes.crend(); ++change)
-        setTextOf(change->field, change->before);
+        setBack(change->field, change->after, change->before);
 }
 
 void TextsCommand::redo()
 {
     for (const Change &change : qAsConst(changes))
-        setTextOf(change.field, change.after);
+        setBack(change.field, change.before, change.after);
 }
 
 PickCommand::PickCommand(const SideGift &side, const QString &path, const QString &priceText)
@@ -85,12 +93,15 @@ PickCommand::PickCommand(const SideGift &side, const QString &path, const QStrin
     setObsolete(pathBefore == pathAfter && priceBefore == priceAfter);
 }
 
+// The gift follows the steps alone; the price is a field the operator types into.
 void PickCommand::undo()
 {
-    side.show(pathBefore, priceBefore);
+    side.showGift(pathBefore);
+    setBack(side.price, priceAfter, priceBefore);
 }
 
 void PickCommand::redo()
 {
-    side.show(pathAfter, priceAfter);
+    side.showGift(pathAfter);
+    setBack(side.price, priceBefore, priceAfter);
 }

@@ -13,6 +13,8 @@ class QWidget;
 
 // One operator action on the score as a step of its history. A command holds only what its
 // action changes, as it was and as it becomes; redo() makes the change and undo() takes it back.
+// A field the operator types into (a name, the notes, a price) is set back only while it still
+// shows what the step left there, so that neither undo nor redo overwrites what was typed since.
 // A command that would change nothing is obsolete and is not kept.
 class ScoreCommand : public QUndoCommand
 {

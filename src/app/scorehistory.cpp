@@ -46,8 +46,9 @@ void ScoreHistory::push(ScoreCommand *command)
     commands.push_back(std::move(step));
     ++done;
     // Each step is dropped at most once, so keeping the bounds costs nothing per step on average.
-    // A step beyond the byte bound on its own leaves nothing behind.
-    while (!commands.empty() && (commands.size() > std::size_t(stepLimit) || bytes > byteLimit))
+    // The newest step stays even beyond the byte bound on its own: it holds no more than the
+    // fields held a moment before, and only it can bring them back.
+    while (commands.size() > 1 && (commands.size() > std::size_t(stepLimit) || bytes > byteLimit))
         dropOldest();
     updateActions();
 }

@@ -14,7 +14,8 @@ class ScoreCommand;
 // Undo and redo of the operator's actions on the score (button clicks, resets, gift picks) with
 // Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z anywhere in the window. Each action is one command that holds
 // only what it changes, so undoing it leaves alone whatever was typed since. Bounded in steps and
-// in the bytes of the texts the commands keep; the oldest steps go first.
+// in the bytes of the texts the commands keep; the oldest steps go first, and the newest stays
+// even when it alone is over the bound.
 //
 // The history keeps its commands itself rather than in a QUndoStack: a QUndoStack drops its
 // oldest commands only for its count limit and has no way to drop them for their size.

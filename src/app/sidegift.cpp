@@ -21,9 +21,14 @@ QString SideGift::path() const
 
 void SideGift::show(const QString &path, const QString &priceText) const
 {
+    showGift(path);
+    price->setText(priceText);
+}
+
+void SideGift::showGift(const QString &path) const
+{
     showPicture(path);
     name->setText(giftNameFromPath(path));
-    price->setText(priceText);
     name->setToolTip(giftToolTip(name->text()));
     notes->setToolTip(name->toolTip());
 }

@@ -36,6 +36,8 @@ struct SideGift
     QString path() const;
     // Shows the gift of the given path with the given price text.
     void show(const QString &path, const QString &priceText) const;
+    // Shows the gift of the given path and leaves the price as it is.
+    void showGift(const QString &path) const;
     // Makes the picture again for the screen the window is on now, if its pixel ratio has
     // changed since.
     void followScreen() const;

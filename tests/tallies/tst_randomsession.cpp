@@ -73,7 +73,8 @@ struct Model
         rename(1, QString());
     }
 
-    // Undo and redo: a step keeps, of the fields it changed, the texts before and after.
+    // Undo and redo: a step keeps, of the fields it changed, the texts before and after. A name
+    // is set back only while it shows what the step left there; counts and difference always.
     enum Field { LeftCount, RightCount, Difference, LeftName, RightName };
     struct Change
     {
@@ -87,6 +88,12 @@ struct Model
     QStringList fields() const
     {
         return {countText(0), countText(1), difference, sides[0].name, sides[1].name};
+    }
+
+    void setBack(Field field, const QString &shown, const QString &text)
+    {
+        if (field < LeftName || fields().at(field) == shown)
+            set(field, text);
     }
 
     void set(Field field, const QString &text)
@@ -108,7 +115,7 @@ struct Model
     }
 
     // Records what the change did as one step, unless it did nothing. At most stepLimit steps
-    // and byteLimit bytes of their texts are kept, the newest.
+    // and byteLimit bytes of their texts are kept, the newest; the newest step even beyond it.
     template<typename Action> void step(Action change)
     {
         const QStringList before = fields();
@@ -128,7 +135,7 @@ struct Model
         for (int i = history.size() - 1; i >= 0 && kept < ScoreHistory::stepLimit; --i) {
             for (const Change &c : history.at(i))
                 bytes += 2 * qint64(c.before.size() + c.after.size());
-            if (bytes > ScoreHistory::byteLimit)
+            if (bytes > ScoreHistory::byteLimit && kept > 0)
                 break;
             ++kept;
         }
@@ -140,7 +147,7 @@ struct Model
     {
         if (done > 0) {
             for (const Change &c : history.at(--done))
-                set(c.field, c.before);
+                setBack(c.field, c.after, c.before);
         }
     }
 
@@ -148,7 +155,7 @@ struct Model
     {
         if (done < history.size()) {
             for (const Change &c : history.at(done++))
-                set(c.field, c.after);
+                setBack(c.field, c.before, c.after);
         }
     }
 

@@ -7,6 +7,7 @@
 #include "catalogue.h"
 #include "scorehistory.h"
 #include "sidegift.h"
+#include "testinput.h"
 #include "widget.h"
 
 #include <QApplication>
@@ -21,6 +22,9 @@ namespace {
 // The fields that have an undo of their own.
 enum class Field { HostName, Price, Seconds, Notes };
 
+// Which of the score's keys the operator presses first after typing.
+enum class Direction { Undo, Redo };
+
 const int rose = Catalogue::indexOf(QStringLiteral("玫瑰"));
 const int yacht = Catalogue::indexOf(QStringLiteral("游艇"));
 const int freeStyle = Catalogue::indexOf(QStringLiteral("FreeStyle"));
@@ -28,6 +32,7 @@ const int freeStyle = Catalogue::indexOf(QStringLiteral("FreeStyle"));
 } // namespace
 
 Q_DECLARE_METATYPE(Field)
+Q_DECLARE_METATYPE(Direction)
 
 class tst_Undo : public BoardTest
 {
@@ -56,18 +61,24 @@ private slots:
     void fieldWithoutHistoryPassesKeysOn_data();
     void fieldWithoutHistoryPassesKeysOn();
     void clearedNameComesBackWithItsReset();
+    void typingSinceAStepStays_data();
+    void typingSinceAStepStays();
+    void resetUndoneKeepsANewName();
     void giftPickIsTakenBack_data();
     void giftPickIsTakenBack();
     void pickOfTheShownGiftIsNoStep();
     void stepLimitDropsOldestSteps();
     void textBoundDropsOldestSteps();
-    void stepBeyondTextBoundEmptiesHistory();
+    void stepBeyondTextBoundIsKept();
 
 private:
     const ScoreHistory *history() const { return board.window()->scoreHistory(); }
     // Steps kept, undone ones included.
     int steps() const { return history()->steps(); }
     QWidget *field(Field field, int side) const;
+    // The state with the field, and the titles that follow a host name, as the board shows them
+    // now.
+    BoardState withShown(BoardState state, Field field, int side) const;
     void act(const BoardAction &action);
 };
 
@@ -84,6 +95,29 @@ QWidget *tst_Undo::field(Field field, int side) const
         break;
     }
     return board.notes(side);
+}
+
+BoardState tst_Undo::withShown(BoardState state, Field field, int side) const
+{
+    QVector<BoardState::SideField> shown;
+    switch (field) {
+    case Field::HostName:
+        shown = {BoardState::HostName, BoardState::MembersTitle, BoardState::ButtonsTitle};
+        break;
+    case Field::Price:
+        shown = {BoardState::Price};
+        break;
+    case Field::Notes:
+        shown = {BoardState::Notes};
+        break;
+    case Field::Seconds:
+        state.set(BoardState::Seconds, board.secondsText());
+        return state;
+    }
+    const BoardState now = BoardState::of(board);
+    for (BoardState::SideField f : shown)
+        state.set(side, f, now.value(side, f));
+    return state;
 }
 
 void tst_Undo::act(const BoardAction &action)
@@ -428,6 +462,113 @@ void tst_Undo::clearedNameComesBackWithItsReset()
     QCOMPARE(board.membersTitle(LeftSide), QStringLiteral("红队的成员:"));
 }
 
+void tst_Undo::typingSinceAStepStays_data()
+{
+    QTest::addColumn<Field>("typedInto");
+    QTest::addColumn<int>("side");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<Direction>("first");
+
+    // Tagged with the form's names of the fields. "全部清空" changes the names and the notes, a
+    // gift picked the price.
+    const struct
+    {
+        const char *tag;
+        Field field;
+        int side;
+        const char *typed;
+    } fields[] = {
+        {"lineEdit1", Field::HostName, LeftSide, "新名"},
+        {"lineEdit2", Field::HostName, RightSide, "new"},
+        {"plainTextEdit1", Field::Notes, LeftSide, "carol 小刚"},
+        {"plainTextEdit2", Field::Notes, RightSide, "新成员"},
+        {"lineEdit001", Field::Price, LeftSide, "7"},
+        {"lineEdit002", Field::Price, RightSide, "520"},
+    };
+    for (const auto &f : fields) {
+        const QString typed = QString::fromUtf8(f.typed);
+        QTest::addRow("%s, typed after the step", f.tag)
+            << f.field << f.side << typed << Direction::Undo;
+        QTest::addRow("%s, typed after its undo", f.tag)
+            << f.field << f.side << typed << Direction::Redo;
+    }
+}
+
+// A text field that the step changed is set back only while it shows what the step left there:
+// neither Ctrl+Z nor Ctrl+Y overwrites what was typed into it since, and the rest of the step,
+// counts or gift, still comes and goes with the keys.
+void tst_Undo::typingSinceAStepStays()
+{
+    QFETCH(Field, typedInto);
+    QFETCH(int, side);
+    QFETCH(QString, typed);
+    QFETCH(Direction, first);
+
+    board.startContest();
+    const BoardState before = BoardState::of(board);
+    act(typedInto == Field::Price ? BoardAction::gift(side, rose) : BoardAction::reset(Reset::All));
+    const BoardState after = BoardState::of(board);
+    if (first == Direction::Redo)
+        board.undo();
+
+    QWidget *target = field(typedInto, side);
+    QTest::mouseClick(TestInput::mouseTarget(target), Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), target);
+    board.enter(target, typed);
+    QCOMPARE(BoardDriver::textOf(target), typed);
+    // The keys then go to a field with nothing of its own to undo, and on to the window.
+    QTest::mouseClick(board.seconds(), Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), board.seconds());
+
+    const BoardState undone = withShown(before, typedInto, side);
+    const BoardState redone = withShown(after, typedInto, side);
+    QVERIFY(undone != before);
+    QVERIFY(redone != after);
+    if (first == Direction::Undo) {
+        board.undo();
+        QCOMPARE(BoardState::of(board), undone);
+    }
+    board.redo();
+    QCOMPARE(BoardState::of(board), redone);
+    board.undo();
+    QCOMPARE(BoardState::of(board), undone);
+    board.pressKeys(BoardDriver::redoShiftKeys);
+    QCOMPARE(BoardState::of(board), redone);
+}
+
+// As an operator would: a contest reset, a new name typed, a click on the other side, then the
+// click and the reset taken back and the reset done again. The counts and notes come and go; the
+// new name stays throughout.
+void tst_Undo::resetUndoneKeepsANewName()
+{
+    QLineEdit *name = board.hostName(LeftSide);
+    QTest::mouseClick(name, Qt::LeftButton);
+    board.type(name, QStringLiteral("旧名"));
+    board.type(board.notes(LeftSide), QStringLiteral("alice 小明"));
+    board.type(board.notes(RightSide), QStringLiteral("bob"));
+    board.clickPreset(LeftSide, 1);
+    const BoardState contest = BoardState::of(board);
+    board.clickReset(Reset::All);
+    QTest::mouseClick(name, Qt::LeftButton);
+    board.type(name, QStringLiteral("新名"));
+    board.clickPreset(RightSide, 1);
+    QCOMPARE(board.countText(RightSide), QStringLiteral("1"));
+
+    board.undo();
+    board.undo();
+    QCOMPARE(name->text(), QStringLiteral("新名"));
+    QCOMPARE(board.membersTitle(LeftSide), QStringLiteral("新名的成员:"));
+    QCOMPARE(board.countText(LeftSide), QStringLiteral("1"));
+    QCOMPARE(board.notes(LeftSide)->toPlainText(), QStringLiteral("alice 小明"));
+    QCOMPARE(BoardState::of(board), withShown(contest, Field::HostName, LeftSide));
+
+    board.redo();
+    QCOMPARE(name->text(), QStringLiteral("新名"));
+    QCOMPARE(board.countText(LeftSide), QString());
+    QCOMPARE(board.notes(LeftSide)->toPlainText(), QString());
+    QCOMPARE(board.notes(RightSide)->toPlainText(), QString());
+}
+
 void tst_Undo::giftPickIsTakenBack_data()
 {
     QTest::addColumn<int>("side");
@@ -498,7 +639,8 @@ void tst_Undo::stepLimitDropsOldestSteps()
 }
 
 // Long names pasted and reset again and again: the history keeps no more text than its bound,
-// the newest resets, and takes them back newest first.
+// the newest resets, and takes them back newest first. Each name that comes back is erased by
+// hand again, so that the reset before it finds the name as it left it.
 void tst_Undo::textBoundDropsOldestSteps()
 {
     QLineEdit *name = board.hostName(LeftSide);
@@ -521,27 +663,44 @@ void tst_Undo::textBoundDropsOldestSteps()
         board.undo();
         QCOMPARE(name->text().left(8), names.at(n).left(8));
         QCOMPARE(name->text(), names.at(n));
+        board.enter(name, QString());
     }
+    // Nothing older is kept.
     board.undo();
-    QCOMPARE(name->text().left(8), names.at(resets - kept).left(8));
+    QCOMPARE(name->text(), QString());
 }
 
-// A reset of notes larger than the whole bound cannot be kept, and what came before it would
-// not fit around it: the history is emptied rather than kept beyond its bound.
-void tst_Undo::stepBeyondTextBoundEmptiesHistory()
+// A reset of notes larger than the whole bound is kept, alone: it holds no more than the notes
+// did a moment before. The steps before it go, and the next step pushes it out in turn.
+void tst_Undo::stepBeyondTextBoundIsKept()
 {
     board.clickPreset(LeftSide, 1);
     QPlainTextEdit *leftNotes = board.notes(LeftSide);
     const QString line = QStringLiteral("member\n");
     board.enter(leftNotes, line.repeated(int(ScoreHistory::byteLimit / 2 / line.size()) + 1));
+    const QString notes = leftNotes->toPlainText();
+    QVERIFY(2 * qint64(notes.size()) > ScoreHistory::byteLimit);
     board.clickReset(Reset::Notes);
     QCOMPARE(leftNotes->toPlainText(), QString());
-    QCOMPARE(steps(), 0);
-    QCOMPARE(history()->keptBytes(), qint64(0));
+    QCOMPARE(steps(), 1);
+    QVERIFY(history()->keptBytes() > ScoreHistory::byteLimit);
 
     board.undo();
-    QCOMPARE(leftNotes->toPlainText(), QString());
+    QVERIFY(leftNotes->toPlainText() == notes);
+    // The click before it is gone.
+    board.undo();
     QCOMPARE(board.countText(LeftSide), QStringLiteral("1"));
+    QVERIFY(leftNotes->toPlainText() == notes);
+    board.redo();
+    QCOMPARE(leftNotes->toPlainText(), QString());
+
+    board.clickPreset(RightSide, 5);
+    QCOMPARE(steps(), 1);
+    QVERIFY(history()->keptBytes() <= ScoreHistory::byteLimit);
+    board.undo();
+    board.undo();
+    QCOMPARE(board.countText(RightSide), QString());
+    QCOMPARE(leftNotes->toPlainText(), QString());
 }
 
 QTEST_MAIN(tst_Undo)
