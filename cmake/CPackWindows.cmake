@@ -43,7 +43,10 @@ if(NOT _giftboard_password_file STREQUAL "")
 endif()
 
 message(STATUS "Signing the ${CPACK_GENERATOR} package's programs with ${_giftboard_pfx}")
-set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/SignStagedPrograms.cmake")
+# The signatures' time, for scripts/sign-windows.sh and what makensis runs.
+set(ENV{SOURCE_DATE_EPOCH} "${CPACK_GIFTBOARD_SOURCE_DATE_EPOCH}")
+# Signing first: it rewrites the files, whose times are set afterwards.
+list(PREPEND CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/SignStagedPrograms.cmake")
 if(CPACK_GENERATOR STREQUAL "NSIS")
     # makensis runs these through the shell; %1 is the file it has just written. !uninstfinalize
     # (NSIS 3.08) signs the uninstaller before it is packed into the installer.
