@@ -3,20 +3,26 @@
 # the environment, else from git; scripts/release.sh sets it), and no file name of the machine
 # that built it ends up in a binary.
 
-set(GIFTBOARD_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
-if(GIFTBOARD_SOURCE_DATE_EPOCH STREQUAL "" AND EXISTS "${PROJECT_SOURCE_DIR}/.git")
+# A build folder keeps the time it was first configured with, unless SOURCE_DATE_EPOCH names
+# another: what it built before a later commit (the bundle) and after must agree.
+set(_giftboard_epoch "$ENV{SOURCE_DATE_EPOCH}")
+if(_giftboard_epoch STREQUAL "" AND DEFINED CACHE{GIFTBOARD_SOURCE_DATE_EPOCH})
+    set(_giftboard_epoch "${GIFTBOARD_SOURCE_DATE_EPOCH}")
+endif()
+if(_giftboard_epoch STREQUAL "" AND EXISTS "${PROJECT_SOURCE_DIR}/.git")
     find_package(Git QUIET)
     if(GIT_FOUND)
         execute_process(COMMAND "${GIT_EXECUTABLE}" log -1 --format=%ct
             WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
-            OUTPUT_VARIABLE GIFTBOARD_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE
-            ERROR_QUIET)
+            OUTPUT_VARIABLE _giftboard_epoch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
     endif()
 endif()
-if(NOT GIFTBOARD_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
+if(NOT _giftboard_epoch MATCHES "^[0-9]+$")
     # A source archive without SOURCE_DATE_EPOCH: its files' times are the commit's (git archive).
-    file(TIMESTAMP "${PROJECT_SOURCE_DIR}/CMakeLists.txt" GIFTBOARD_SOURCE_DATE_EPOCH "%s" UTC)
+    file(TIMESTAMP "${PROJECT_SOURCE_DIR}/CMakeLists.txt" _giftboard_epoch "%s" UTC)
 endif()
+set(GIFTBOARD_SOURCE_DATE_EPOCH "${_giftboard_epoch}" CACHE STRING
+    "Time of every time stamp in the build and the packages (seconds since 1970)" FORCE)
 
 # __FILE__ and the debug information name the source and build folders relative to themselves.
 if(NOT MSVC)
