@@ -27,7 +27,8 @@ cmake=${CMAKE_COMMAND:-cmake}
 cpack=${CPACK_COMMAND:-cpack}
 
 rm -rf "$second"
-log=$second.log
+mkdir -p "$second"
+log=$second/steps.log
 started=$(date +%s)
 {
     "$cmake" -S "$source" -B "$second" -DBUILD_TESTING=OFF "$@" &&
@@ -94,5 +95,5 @@ done
     echo "$failures file(s) differ between $first and $second"
     exit 1
 }
-rm -rf "$second" "$log"
+rm -rf "$second"
 echo "all the same"
