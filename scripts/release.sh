@@ -4,7 +4,7 @@
 #   giftboard-<version>-win64.zip     the Windows program, unpack and start
 #   giftboard-<version>-win64.exe     the Windows installer
 #   giftboard_<version>_<arch>.deb    the Linux package
-#   giftboard-<version>.tar.gz        the commit's source (git archive), which all of them are built from
+#   giftboard-<version>.tar.gz        the commit's source (git archive); the rest is built from it
 #   SHA256SUMS                        their SHA-256 checksums (sha256sum -c SHA256SUMS)
 #   RELEASE-NOTES.md                  the version's section of CHANGELOG.md, Chinese first
 #
@@ -47,9 +47,11 @@ version=$(sed -n 's/^ *VERSION \([0-9][0-9.]*\)$/\1/p' CMakeLists.txt | head -n 
 echo "== giftboard $version from $commit ($(date -u -d "@$SOURCE_DATE_EPOCH" +%FT%TZ))"
 
 # The notes: the version's section of the changelog, up to the next version's heading.
-date=$(sed -n "s/^## \[${version//./\\.}\] - \([0-9]\{4\}-[0-9]\{2\}-[0-9]\{2\}\)\$/\1/p" CHANGELOG.md)
+date=$(sed -n "s/^## \[${version//./\\.}\] - \([0-9]\{4\}-[0-9]\{2\}-[0-9]\{2\}\)\$/\1/p" \
+    CHANGELOG.md)
 [[ -n $date ]] || fail "CHANGELOG.md has no section \"## [$version] - <date>\""
-notes=$(awk -v heading="## [$version] - $date" '/^## \[/ { on = $0 == heading; next } on' CHANGELOG.md)
+notes=$(awk -v heading="## [$version] - $date" '/^## \[/ { on = $0 == heading; next } on' \
+    CHANGELOG.md)
 grep -q "<release version=\"$version\" date=\"$date\"" data/*.metainfo.xml ||
     fail "the metainfo's newest release is not $version of $date, as CHANGELOG.md has it"
 
@@ -59,7 +61,8 @@ trap 'rm -rf "$work"' EXIT
 # The source archive: git archive gives every member the commit's time, gzip -n adds none; the
 # settings that would change the bytes are fixed here, whatever the user's git configuration says.
 source=giftboard-$version.tar.gz
-git -c tar.umask=0022 -c core.autocrlf=false -c core.eol=lf archive --format=tar --prefix="giftboard-$version/" "$commit" | gzip -n -9 >"$out/$source"
+git -c tar.umask=0022 -c core.autocrlf=false -c core.eol=lf \
+    archive --format=tar --prefix="giftboard-$version/" "$commit" | gzip -n -9 >"$out/$source"
 tar -xzf "$out/$source" -C "$work"
 src=$work/giftboard-$version
 
@@ -106,8 +109,8 @@ files+=("$(basename "${debs[0]}")" "$source")
     echo "\`Get-FileHash ${files[1]}\`），所得的值应与上表及 \`SHA256SUMS\` 中的一致。"
     echo
     echo "To check a download on Windows, run \`certutil -hashfile ${files[1]} SHA256\` (or"
-    echo "\`Get-FileHash ${files[1]}\` in PowerShell) in its folder: the value must be the one above"
-    echo "and in \`SHA256SUMS\`. On Linux: \`sha256sum -c SHA256SUMS\`."
+    echo "\`Get-FileHash ${files[1]}\` in PowerShell) in its folder: the value must be the one"
+    echo "above and in \`SHA256SUMS\`. On Linux: \`sha256sum -c SHA256SUMS\`."
 } >"$out/RELEASE-NOTES.md"
 (cd "$out" && sha256sum "${files[@]}" >SHA256SUMS)
 

@@ -1,6 +1,7 @@
 # The newest release the metainfo and CHANGELOG.md name is the project version, of one date.
 #
-#   cmake -DVERSION=<x.y.z> -DCHANGELOG=<CHANGELOG.md> -DMETAINFO=<file> -P check_release_version.cmake
+#   cmake -DVERSION=<x.y.z> -DCHANGELOG=<CHANGELOG.md> -DMETAINFO=<file>
+#         -P check_release_version.cmake
 cmake_minimum_required(VERSION 3.16)
 
 file(READ "${CHANGELOG}" changelog)
