@@ -9,6 +9,10 @@ if(_giftboard_charmap AND NOT _giftboard_charmap STREQUAL "UTF-8")
         "${_giftboard_charmap}): run cpack with LC_ALL=C.UTF-8")
 endif()
 
+# The commit's time for what cpack runs: strip writes the time it runs into the PE header unless
+# SOURCE_DATE_EPOCH names another, and scripts/sign-windows.sh gives it to the signatures.
+set(ENV{SOURCE_DATE_EPOCH} "${CPACK_GIFTBOARD_SOURCE_DATE_EPOCH}")
+
 # Where the environment variable GIFTBOARD_SIGN_PFX names a code-signing certificate, the packages
 # are signed with Authenticode by scripts/sign-windows.sh: giftboard.exe once it is staged (after
 # stripping, which would break a signature), and the installer and its uninstaller as makensis
@@ -43,7 +47,8 @@ if(NOT _giftboard_password_file STREQUAL "")
 endif()
 
 message(STATUS "Signing the ${CPACK_GENERATOR} package's programs with ${_giftboard_pfx}")
-set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/SignStagedPrograms.cmake")
+# Signing first: it rewrites the files, whose times are set afterwards.
+list(PREPEND CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/SignStagedPrograms.cmake")
 if(CPACK_GENERATOR STREQUAL "NSIS")
     # makensis runs these through the shell; %1 is the file it has just written. !uninstfinalize
     # (NSIS 3.08) signs the uninstaller before it is packed into the installer.

@@ -62,6 +62,10 @@ if(WIN32)
     set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 endif()
 set(CPACK_STRIP_FILES ON)
+# The same bytes from every build of a commit (cmake/Reproducible.cmake): the staged files get the
+# commit's time, and the archives are written again without the time of packing.
+set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/NormaliseStaged.cmake")
+set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/NormalisePackages.cmake")
 
 if(WIN32)
     set(CPACK_GENERATOR ZIP NSIS)

@@ -23,6 +23,8 @@ for flag in "$@"; do
             binutils-mingw-w64-x86-64
             desktop-file-utils appstream dpkg-dev file
             clang-tidy
+            # What differs, where a second build of the same commit is not the same bytes.
+            diffoscope-minimal
         )
         ;;
     --windows-qt)

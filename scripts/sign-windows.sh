@@ -38,6 +38,12 @@ if [[ -n $password_file ]]; then
     fi
     args+=(-readpass "$password_file")
 fi
+# The signing time the signature records is the commit's when SOURCE_DATE_EPOCH gives it (cpack
+# does), so that signing the same file with the same certificate gives the same bytes. Windows
+# judges a signature by the time-stamp server's countersignature, or else by the present time.
+if [[ -n ${SOURCE_DATE_EPOCH:-} ]]; then
+    args+=(-time "$SOURCE_DATE_EPOCH")
+fi
 if [[ -n ${GIFTBOARD_SIGN_TIMESTAMP_URL:-} ]]; then
     args+=(-ts "$GIFTBOARD_SIGN_TIMESTAMP_URL")
 fi

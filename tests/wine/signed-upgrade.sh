@@ -4,7 +4,10 @@
 # unsigned. With a throwaway self-signed certificate made here, its password in a private file
 # (one that others may read, or one in the build tree, is refused), cpack signs giftboard.exe in
 # the ZIP, the installer and the uninstaller it writes, and `osslsigncode verify` accepts them;
-# the password shows up in no file of the build or the packaging. Then, in a fresh Wine prefix:
+# the password shows up in no file of the build or the packaging, and osslsigncode
+# remove-signature gives the unsigned giftboard.exe back byte for byte. The next version's
+# packages carry its number in their names and in the installer's version record. Then, in a
+# fresh Wine prefix:
 # the signed installer installs; the next version, packed from the same build with another
 # version number, replaces it, leaving one program, one shortcut and one uninstall entry; while
 # the program runs, installing and uninstalling stop with exit code 2 and change nothing; a
@@ -49,6 +52,32 @@ pack() {
     }
 }
 verified() { osslsigncode verify -CAfile "$cert/cert.pem" -in "$1" >"$logs/verify.log" 2>&1; }
+# A signed program is the unsigned one plus its signature.
+signature_removed_is() { # signature_removed_is <signed> <unsigned>
+    osslsigncode remove-signature -in "$1" -out "$work/removed.exe" >"$logs/remove.log" 2>&1 &&
+        cmp "$work/removed.exe" "$2"
+}
+# A Windows program's version record: the fixed file version, then FileVersion and ProductVersion.
+version_record() {
+    /usr/bin/python3 - "$1" <<'PY'
+import sys
+import pefile
+pe = pefile.PE(sys.argv[1])
+fixed = pe.VS_FIXEDFILEINFO[0]
+print(f"{fixed.FileVersionMS >> 16}.{fixed.FileVersionMS & 0xFFFF}."
+      f"{fixed.FileVersionLS >> 16}.{fixed.FileVersionLS & 0xFFFF}")
+strings = {}
+for info in pe.FileInfo:
+    for block in info:
+        for table in getattr(block, "StringTable", []):
+            strings.update({k.decode(): v.decode() for k, v in table.entries.items()})
+print(strings.get("FileVersion"))
+print(strings.get("ProductVersion"))
+PY
+}
+records_version() { # records_version <program> <x.y.z>
+    [ "$(version_record "$1" | tr '\n' ' ')" = "$2.0 $2.0 $2.0 " ]
+}
 unsigned() { ! osslsigncode extract-signature -in "$1" -out "$work/signature" >/dev/null 2>&1; }
 
 # Without a certificate nothing is signed.
@@ -94,16 +123,23 @@ pack "$work/out" -G "ZIP;NSIS"
 mkdir -p "$work/next"
 sed "s/\b${version//./\\.}\b/$next/g" "$build/CPackConfig.cmake" >"$work/next/CPackConfig.cmake"
 grep -q "CPACK_PACKAGE_VERSION \"$next\"" "$work/next/CPackConfig.cmake" || fatal "no version $next"
-pack "$work/next" -G NSIS --config "$work/next/CPackConfig.cmake"
+pack "$work/next" -G "ZIP;NSIS" --config "$work/next/CPackConfig.cmake"
 installer=$work/out/giftboard-$version-win64.exe
 next_installer=$work/next/giftboard-$next-win64.exe
 if [ ! -f "$installer" ] || [ ! -f "$next_installer" ]; then
     fatal "no installers; made: $(ls "$work/out" "$work/next")"
 fi
+check "version $next's ZIP is named after it" test -f "$work/next/giftboard-$next-win64.zip"
+check "the installer's version record is $version.0 ($(version_record "$installer" | xargs))" \
+    records_version "$installer" "$version"
+check "version $next's installer's version record is $next.0" \
+    records_version "$next_installer" "$next"
 unzip -q -o "$work/out/giftboard-$version-win64.zip" giftboard.exe -d "$work/out/zip"
 for file in "$work/out/zip/giftboard.exe" "$installer" "$next_installer"; do
     check "osslsigncode verify accepts $(basename "$file")" verified "$file"
 done
+check "without its signature the signed giftboard.exe is the unsigned one, byte for byte" \
+    signature_removed_is "$work/out/zip/giftboard.exe" "$work/plain/giftboard.exe"
 check "the installer's checksum file is that of the signed installer" \
     sh -c "cd '$work/out' && sha256sum -c --quiet giftboard-$version-win64.exe.sha256"
 leaks=$(grep -rlF -- "$password" "$build" "$logs" "$work"/*.log "$work/plain" "$work/out" \

@@ -1,0 +1,44 @@
+#!/usr/bin/env python3
+"""Writes a ZIP again so that its bytes depend on its members' names, contents and modes only.
+
+    normalise_zip.py <epoch> <file.zip>...
+
+CPack's ZIP stores each file's access and change times beside its modification time (libarchive's
+"UT" field, with the times of the staging folder, which differ in every run) and the owner's
+numbers ("ux"). Written again here: members sorted by name, each with the time <epoch> (in UTC)
+and its Unix mode, no extra fields; names outside ASCII keep their UTF-8 flag.
+"""
+import os
+import sys
+import time
+import zipfile
+
+
+def normalise(path, epoch):
+    date_time = time.gmtime(epoch)[:6]
+    with zipfile.ZipFile(path) as source:
+        members = [(info, source.read(info)) for info in source.infolist()]
+    members.sort(key=lambda member: member[0].filename)
+    temporary = path + ".normalising"
+    with zipfile.ZipFile(temporary, "w") as target:
+        for info, data in members:
+            entry = zipfile.ZipInfo(info.filename, date_time)
+            entry.external_attr = info.external_attr
+            entry.create_system = 3
+            entry.compress_type = zipfile.ZIP_STORED if info.is_dir() else zipfile.ZIP_DEFLATED
+            target.writestr(entry, data, compresslevel=9)
+    os.replace(temporary, path)
+
+
+def main():
+    if len(sys.argv) < 3:
+        print(__doc__)
+        return 2
+    epoch = int(sys.argv[1])
+    for path in sys.argv[2:]:
+        normalise(path, epoch)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
