@@ -7,7 +7,9 @@
 #include "fittinglabel.h"
 #include "qlabelex.h"
 #include "testinput.h"
+#include "widget.h"
 
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QLabel>
@@ -224,6 +226,16 @@ void tst_Fitting::readsWhole_data()
     QTest::newRow("chooser contact")
         << Setup([](const BoardDriver &board) { return fitting(board.contactLabel()); })
         << QString() << false;
+    // A style sheet can set a label's font, in pixels and bold, and its colour.
+    QTest::newRow("style sheet font") << Setup([](const BoardDriver &board) {
+        auto *label = new FittingLabel(board.window());
+        label->setGeometry(10, 10, 100, 30);
+        label->setAlignment(Qt::AlignCenter);
+        label->setStyleSheet("font: bold 24px; color: rgb(200, 0, 0)");
+        label->setText("-2147483648");
+        label->show();
+        return label;
+    }) << QString() << true;
 }
 
 // The text is drawn whole. One that fits is drawn as a plain QLabel draws it. One that is wider is
@@ -274,7 +286,7 @@ void tst_Fitting::readsWhole()
     QCOMPARE(shown.family(), label->font().family());
     QCOMPARE(shown.weight(), label->font().weight());
     QCOMPARE(shown.italic(), label->font().italic());
-    QVERIFY(shown.pointSizeF() < label->font().pointSizeF());
+    QVERIFY(QFontInfo(shown).pixelSize() < QFontInfo(label->font()).pixelSize());
 }
 
 void tst_Fitting::unchangedWhenItFits_data()
