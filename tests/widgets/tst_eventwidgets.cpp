@@ -1,3 +1,4 @@
+#include "fittinglabel.h"
 #include "qlabelex.h"
 #include "qplaintexteditex.h"
 
@@ -167,7 +168,7 @@ void tst_EventWidgets::signalsAreDeclaredInOrder()
     const QMetaObject &mo =
         kind == Label ? QLabelEx::staticMetaObject : QPlainTextEditEx::staticMetaObject;
     const QMetaObject &base =
-        kind == Label ? QLabel::staticMetaObject : QPlainTextEdit::staticMetaObject;
+        kind == Label ? FittingLabel::staticMetaObject : QPlainTextEdit::staticMetaObject;
 
     QCOMPARE(mo.className(), QTest::currentDataTag());
     QCOMPARE(mo.superClass(), &base);
