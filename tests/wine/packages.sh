@@ -183,6 +183,8 @@ for expected in "\"DisplayName\"=\"$PROGRAM_NAME\"" "\"DisplayVersion\"=\"$versi
     '"InstallLocation"="C:\\Program Files\\Giftboard"'; do
     check "uninstall entry: $expected" grep -qxF "$expected" "$work/entry.txt"
 done
+no_placeholder() { ! grep -qiE 'example\.(org|com|net)|org\.example' "$1"; }
+check "uninstall entry: no placeholder link or address" no_placeholder "$work/entry.txt"
 size=$(sed -n 's/^"EstimatedSize"=dword://p' "$work/entry.txt")
 check "uninstall entry: EstimatedSize $((16#${size:-0})) kB is the program's size or more" \
     test "$((16#${size:-0}))" -ge "$(($(stat -c %s "$INSTALL_DIR/giftboard.exe") / 1024))"
