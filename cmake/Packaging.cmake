@@ -35,7 +35,10 @@ set(CPACK_VERBATIM_VARIABLES ON)
 
 set(CPACK_PACKAGE_NAME "giftboard")
 set(CPACK_PACKAGE_VENDOR "giftboard developers")
-set(CPACK_PACKAGE_CONTACT "giftboard developers <giftboard@example.org>")
+# The .deb's Maintainer must hold an address, and the project has none that is read: a host under
+# the reserved .invalid (RFC 2606) can never belong to anyone, unlike a made-up domain. The
+# Windows uninstall entry shows no contact (CPACK_NSIS_CONTACT stays unset).
+set(CPACK_PACKAGE_CONTACT "giftboard developers <giftboard@giftboard.invalid>")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${PROJECT_HOMEPAGE_URL}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
@@ -101,6 +104,10 @@ set(CPACK_NSIS_PACKAGE_NAME "${GIFTBOARD_DISPLAY_NAME}")
 set(CPACK_NSIS_DISPLAY_NAME "${GIFTBOARD_DISPLAY_NAME}")
 set(CPACK_NSIS_MUI_ICON "${PROJECT_SOURCE_DIR}/resources/1.ico")
 set(CPACK_NSIS_MUI_UNIICON "${PROJECT_SOURCE_DIR}/resources/1.ico")
+# The pages' pictures, drawn by tools/artwork from the icon and the scoreboard's colours.
+set(CPACK_NSIS_MUI_WELCOMEFINISHPAGE_BITMAP "${PROJECT_SOURCE_DIR}/resources/installer/welcome.bmp")
+set(CPACK_NSIS_MUI_UNWELCOMEFINISHPAGE_BITMAP "${CPACK_NSIS_MUI_WELCOMEFINISHPAGE_BITMAP}")
+set(CPACK_NSIS_MUI_HEADERIMAGE "${PROJECT_SOURCE_DIR}/resources/installer/header.bmp")
 set(CPACK_NSIS_INSTALLED_ICON_NAME "giftboard.exe")
 set(CPACK_NSIS_EXECUTABLES_DIRECTORY ".")
 set(CPACK_NSIS_MUI_FINISHPAGE_RUN "giftboard.exe")

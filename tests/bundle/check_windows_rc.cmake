@@ -1,6 +1,7 @@
 # Compiles the configured Windows resource script with windres and checks the result: the icon
-# group IDI_ICON1 and a version record 1.0.0.0 for Chinese (PRC), Unicode.
-# Arguments: WINDRES, PREPROCESSOR (empty: windres's default), INCLUDE_DIR, RC, RES.
+# group IDI_ICON1, a version record 1.0.0.0 for Chinese (PRC), Unicode, and the configured
+# manifest as the executable's application manifest.
+# Arguments: WINDRES, PREPROCESSOR (empty: windres's default), INCLUDE_DIR, RC, RES, MANIFEST.
 
 if(NOT WINDRES)
     message("windres not found: the Windows resource script is not checked")
@@ -53,3 +54,20 @@ utf16("080404b0" table)
 expect("the string table 080404b0" "${table}")
 utf16("Translation" translation)
 expect("the translation 0x0804, 1200" "${translation}0000(0000)?0408b004")
+
+# The manifest: a resource of type RT_MANIFEST (24) and id 1, whose data are the configured file's
+# bytes, as they are. A resource header gives the data size, the header size, then type and name,
+# each as 0xFFFF and the number.
+file(READ "${MANIFEST}" manifest HEX)
+string(LENGTH "${manifest}" size)
+math(EXPR size "${size} / 2" OUTPUT_FORMAT HEXADECIMAL)
+string(REGEX REPLACE "^0x" "" size "${size}")
+string(REGEX REPLACE "^(.)$" "0\\1" size "${size}")
+# The size as a little-endian 32-bit number.
+string(REPEAT "0" 8 zeros)
+string(PREPEND size "${zeros}")
+string(REGEX REPLACE ".*(........)$" "\\1" size "${size}")
+string(REGEX REPLACE "(..)(..)(..)(..)" "\\4\\3\\2\\1" size "${size}")
+expect("the manifest as RT_MANIFEST 1, header first"
+    "${size}........ffff1800ffff0100")
+expect("the manifest's bytes" "${manifest}")

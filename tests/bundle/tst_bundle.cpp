@@ -109,6 +109,8 @@ private slots:
     void giftArtwork_data();
     void giftArtwork();
     void giftsAreDistinct();
+    void installerPictures_data();
+    void installerPictures();
 };
 
 // The resource collection that the build compiles lists the three files at the top and the
@@ -422,6 +424,78 @@ void tst_Bundle::giftsAreDistinct()
                  qPrintable(QString("%1 shows the same picture as %2").arg(name, seen[hash])));
         seen.insert(hash, name);
     }
+}
+
+void tst_Bundle::installerPictures_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("size");
+    // Where the scoreboard's gradient starts and ends: the top-left and top-right corner of the
+    // title strip (2.png), which the picture shows from top to bottom or from left to right.
+    QTest::addColumn<QPoint>("purple");
+    QTest::addColumn<QPoint>("pink");
+
+    // NSIS's MUI_WELCOMEFINISHPAGE_BITMAP, left of the first and the last page.
+    QTest::newRow("welcome") << "welcome.bmp" << QSize(164, 314) << QPoint(0, 0) << QPoint(0, 313);
+    // MUI_HEADERIMAGE_BITMAP, in the header of the other pages.
+    QTest::newRow("header") << "header.bmp" << QSize(150, 57) << QPoint(0, 0) << QPoint(149, 0);
+}
+
+// The installer's pages show the program's own face: the microphone of its icon on the
+// scoreboard's gradient, as the 24-bit uncompressed BMP without palette that NSIS loads.
+void tst_Bundle::installerPictures()
+{
+    QFETCH(QString, name);
+    QFETCH(QSize, size);
+    QFETCH(QPoint, purple);
+    QFETCH(QPoint, pink);
+
+    const QString path = QStringLiteral(GIFTBOARD_RESOURCES_DIR "/installer/") + name;
+    const QByteArray bmp = contents(path);
+    QVERIFY2(bmp.size() > 54, qPrintable(path));
+    const auto *bytes = reinterpret_cast<const uchar *>(bmp.constData());
+    const auto word = [bytes](int at) { return qFromLittleEndian<quint16>(bytes + at); };
+    const auto dword = [bytes](int at) { return qFromLittleEndian<quint32>(bytes + at); };
+    const int stride = (size.width() * 3 + 3) / 4 * 4;
+
+    // File header: the size of the file, the pixels right after the two headers.
+    QCOMPARE(bmp.left(2), QByteArray("BM"));
+    QCOMPARE(qint64(dword(2)), qint64(bmp.size()));
+    QCOMPARE(dword(10), quint32(14 + 40));
+    // BITMAPINFOHEADER: bottom-up rows (a positive height), one plane, 24 bits, BI_RGB, no
+    // palette; the rows, each padded to four bytes, fill the rest of the file.
+    QCOMPARE(dword(14), quint32(40));
+    QCOMPARE(qint32(dword(18)), size.width());
+    QCOMPARE(qint32(dword(22)), size.height());
+    QCOMPARE(word(26), quint16(1));
+    QCOMPARE(word(28), quint16(24));
+    QCOMPARE(dword(30), quint32(0));
+    QCOMPARE(dword(46), quint32(0));
+    QCOMPARE(bmp.size(), 14 + 40 + stride * size.height());
+
+    const QImage image(path);
+    QVERIFY(!image.isNull());
+    QCOMPARE(image.size(), size);
+    QVERIFY(!image.hasAlphaChannel());
+
+    const QImage strip(QStringLiteral(":/2.png"));
+    QCOMPARE(image.pixel(purple), strip.pixel(0, 0));
+    QCOMPARE(image.pixel(pink), strip.pixel(strip.width() - 1, 0));
+
+    // The microphone: the gold of its handle and the light grey of its head, which the
+    // gradient has nowhere.
+    int gold = 0;
+    int grey = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            gold += c.red() > 200 && c.green() > 150 && c.blue() < 100;
+            grey += c.value() > 160 && c.saturation() < 20;
+        }
+    }
+    const int area = image.width() * image.height();
+    QVERIFY2(gold > area / 100, qPrintable(QString("%1 gold pixels").arg(gold)));
+    QVERIFY2(grey > area / 100, qPrintable(QString("%1 light grey pixels").arg(grey)));
 }
 
 QTEST_MAIN(tst_Bundle)

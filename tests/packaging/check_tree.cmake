@@ -1,6 +1,6 @@
 # Checks an installed tree: every path of the manifest is there (globs allowed), each hicolor PNG
-# has the size its folder names, and the launcher, the metadata and the icon refer to each other
-# and to the executable by the names they are installed under.
+# has the size its folder names, the launcher, the metadata and the icon refer to each other and to
+# the executable by the names they are installed under, and no file names an example domain.
 #
 #   cmake -DROOT=<prefix> -DMANIFEST=<file> -DBINDIR=<dir> -DDATADIR=<dir> -DVERSION=<x.y.z>
 #         [-DINSTALL_FROM=<build dir> -DCONFIG=<config>] -P check_tree.cmake
@@ -98,6 +98,22 @@ foreach(desktop IN LISTS desktop_files)
     # A version bump needs its release entry, or software centres show the old version.
     if(NOT xml MATCHES "<release version=\"${VERSION}\"")
         fail("${app_id}.metainfo.xml: no release entry for version ${VERSION}")
+    endif()
+endforeach()
+
+# Placeholders from templates and examples, in anything a user or a software centre reads: the
+# notes, the launcher, the metadata, the program's own strings.
+file(GLOB_RECURSE installed "${ROOT}/*")
+set(placeholder "example\\.(org|com|net)|org\\.example")
+foreach(path IN LISTS installed)
+    file(RELATIVE_PATH shown "${ROOT}" "${path}")
+    if(shown MATCHES "${placeholder}")
+        fail("${shown}: placeholder domain in the file name")
+    endif()
+    file(STRINGS "${path}" found REGEX "${placeholder}")
+    if(found)
+        list(JOIN found " | " found)
+        fail("${shown}: placeholder domain in \"${found}\"")
     endif()
 endforeach()
 

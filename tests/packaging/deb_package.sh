@@ -31,6 +31,12 @@ case "$(field Depends)" in
 *libqt5widgets5*) ;;
 *) fatal "Depends lacks libqt5widgets5: $(field Depends)" ;;
 esac
+# Debian wants a name and an address as Maintainer; no field may name an example domain.
+[[ "$(field Maintainer)" =~ ^[^\<]+\ \<[^@\ ]+@[^@\ ]+\.[a-z]+\>$ ]] \
+    || fatal "Maintainer is not a name and an address: $(field Maintainer)"
+placeholders=$(dpkg-deb --info "$deb" control \
+    | grep -Ei 'example\.(org|com|net)|org\.example' || true)
+[ -z "$placeholders" ] || fatal "placeholders in the control file: $placeholders"
 
 # Everything belongs under /usr; a path elsewhere would come from an absolute install rule.
 strays=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v -e '^\./$' -e '^\./usr/' || true)

@@ -110,13 +110,15 @@ read -r width height <<<"$(window_size "$window" | tr x ' ')"
 # buttons. The middle is left out: a text field there has the focus, and its caret blinks.
 bands=("0 0 $width $((height * 15 / 100))" "0 $((height * 85 / 100)) $width $((height * 15 / 100))")
 signature() { regions_hash "$1" "${bands[@]}"; }
-# The welcome and the finish page have the dark wizard picture on the left; the others do not.
+# The welcome and the finish page have the program's picture on the left, on the scoreboard's
+# purple-to-pink (NSIS's stock picture there is dark blue); the other pages are light there.
 wizard_page() {
     shot_window "$window" "$work/now.png" || return 1
-    local pixel
-    pixel=$(convert "$work/now.png" \
-        -format '%[fx:int(255*p{30,150}.b)] %[fx:int(255*p{30,150}.r)]' info:)
-    [ "${pixel% *}" -gt 60 ] && [ "${pixel#* }" -lt 40 ]
+    local r g b
+    read -r r g b <<<"$(convert "$work/now.png" \
+        -format '%[fx:int(255*p{30,150}.r)] %[fx:int(255*p{30,150}.g)] %[fx:int(255*p{30,150}.b)]' \
+        info:)"
+    [ "$r" -gt 80 ] && [ "$g" -lt 80 ] && [ "$b" -gt 80 ]
 }
 inner_page() { ! wizard_page; }
 page_changed() {
@@ -149,7 +151,7 @@ enter_until() { # enter_until <seconds> <condition...>
     return 1
 }
 
-poll 20 wizard_page || fatal "no welcome page"
+poll 20 wizard_page || fatal "no welcome page with the program's picture"
 enter_until 20 inner_page || fatal "Enter does not leave the welcome page"
 cp "$work/page.png" "$shots/installer-$lang-welcome.png"
 pass "screenshot $shots/installer-$lang-welcome.png"
@@ -183,6 +185,8 @@ for expected in "\"DisplayName\"=\"$PROGRAM_NAME\"" "\"DisplayVersion\"=\"$versi
     '"InstallLocation"="C:\\Program Files\\Giftboard"'; do
     check "uninstall entry: $expected" grep -qxF "$expected" "$work/entry.txt"
 done
+no_placeholder() { ! grep -qiE 'example\.(org|com|net)|org\.example' "$1"; }
+check "uninstall entry: no placeholder link or address" no_placeholder "$work/entry.txt"
 size=$(sed -n 's/^"EstimatedSize"=dword://p' "$work/entry.txt")
 check "uninstall entry: EstimatedSize $((16#${size:-0})) kB is the program's size or more" \
     test "$((16#${size:-0}))" -ge "$(($(stat -c %s "$INSTALL_DIR/giftboard.exe") / 1024))"

@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
-"""Draws every picture of the program's resource bundle into ../../resources.
+"""Draws every picture of the program's resource bundle, and the pictures of its Windows
+installer, into ../../resources.
 
 Gift pictures are composed from Noto Emoji (Apache-2.0, via the pinned npm
 package @iconify-json/noto) and rasterised with rsvg-convert; the icon, the
-title gradient, the callout panel and the cannon are our own drawings.
+title gradient, the callout panel, the cannon and the installer's pictures
+(the icon on the gradient) are our own drawings.
 
     cd tools/artwork && npm ci && python3 generate.py
+    python3 generate.py --installer    # the installer's pictures only
 
 Needs python3 (standard library only), rsvg-convert (librsvg2-bin), zopflipng
 (zopfli) and the fonts "Noto Sans CJK SC" and "DejaVu Sans"
@@ -165,19 +168,72 @@ ICON_SVG = """<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" vie
 </svg>"""
 
 
-def title_gradient():
-    """Title strip: dark purple to magenta-pink, a little darker at the bottom."""
-    w, h = 410, 173
-    left, right = (0x3a, 0x10, 0x5c), (0xe8, 0x3c, 0x9c)
+def gradient(w, h, vertical=False):
+    """The scoreboard's colours, as RGB rows: dark purple to magenta-pink along the picture
+    (left to right, or top to bottom when `vertical`), a little darker across it (towards the
+    bottom, or the right)."""
+    purple, pink = (0x3a, 0x10, 0x5c), (0xe8, 0x3c, 0x9c)
     rows = []
     for y in range(h):
-        shade = 1.0 - 0.22 * y / (h - 1)
         row = bytearray()
         for x in range(w):
-            t = x / (w - 1)
-            row += bytes(round((a + (b - a) * t) * shade) for a, b in zip(left, right))
+            (i, n), (j, m) = ((y, h), (x, w)) if vertical else ((x, w), (y, h))
+            shade = 1.0 - 0.22 * j / (m - 1)
+            t = i / (n - 1)
+            row += bytes(round((a + (b - a) * t) * shade) for a, b in zip(purple, pink))
         rows.append(row)
-    return png_bytes(w, h, rows, 2)
+    return rows
+
+
+def title_gradient():
+    """Title strip of the scoreboard: the gradient from left to right."""
+    return png_bytes(410, 173, gradient(410, 173), 2)
+
+
+def bmp_bytes(w, h, rows):
+    """A 24-bit BMP (BITMAPINFOHEADER, uncompressed, bottom-up, no palette, no alpha): the
+    form Windows' LoadImage and so NSIS's pages take, from RGB rows."""
+    stride = (w * 3 + 3) & ~3
+    pixels = b"".join(bytes(c for i in range(0, w * 3, 3) for c in (r[i + 2], r[i + 1], r[i]))
+                      + bytes(stride - w * 3) for r in reversed(rows))
+    info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+    return struct.pack("<2sIHHI", b"BM", 14 + 40 + len(pixels), 0, 0, 14 + 40) + info + pixels
+
+
+def installer_picture(w, h, vertical, mic, centre):
+    """The program's microphone (the icon, drawn `mic` pixels large) at `centre` on the
+    scoreboard's gradient, in a soft light as on a stage."""
+    rows = gradient(w, h, vertical)
+    cx, cy = centre
+    radius = mic * 0.75
+    for y in range(h):
+        for x in range(w):
+            d = ((x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2) ** 0.5
+            light = 0.35 * max(0.0, 1 - d / radius) ** 2
+            if light:
+                rows[y][x * 3:x * 3 + 3] = bytes(round(c + (255 - c) * light)
+                                                 for c in rows[y][x * 3:x * 3 + 3])
+    mw, mh, icon = read_rgba(rasterise(ICON_SVG, mic, mic))
+    left, top = round(cx - mw / 2), round(cy - mh / 2)
+    for y in range(mh):
+        for x in range(mw):
+            r, g, b, a = icon[y][x * 4:x * 4 + 4]
+            if a and 0 <= top + y < h and 0 <= left + x < w:
+                at = (left + x) * 3
+                back = rows[top + y][at:at + 3]
+                rows[top + y][at:at + 3] = bytes(round((f * a + k * (255 - a)) / 255)
+                                                 for f, k in zip((r, g, b), back))
+    return bmp_bytes(w, h, rows)
+
+
+def installer_pictures():
+    """The pictures of the Windows installer's pages, by file name: the welcome and finish
+    pages' strip (164 x 314, NSIS's MUI_WELCOMEFINISHPAGE_BITMAP) and the other pages' header
+    (150 x 57, MUI_HEADERIMAGE_BITMAP)."""
+    return {
+        "welcome.bmp": installer_picture(164, 314, True, 128, (82, 112)),
+        "header.bmp": installer_picture(150, 57, False, 50, (75, 28.5)),
+    }
 
 
 def callout_panel():
@@ -434,7 +490,21 @@ def gifts():
 
 # ---------------------------------------------------------------- main
 
+def draw_installer_pictures():
+    for name, data in installer_pictures().items():
+        write(os.path.join(RES, "installer", name), data)
+        print("wrote installer/" + name)
+
+
 def main():
+    # The installer's pictures alone need neither the emoji nor zopflipng.
+    if sys.argv[1:] == ["--installer"]:
+        if not shutil.which("rsvg-convert"):
+            sys.exit("rsvg-convert is needed (Debian: librsvg2-bin)")
+        draw_installer_pictures()
+        return
+    if sys.argv[1:]:
+        sys.exit("usage: generate.py [--installer]")
     if not os.path.exists(NOTO):
         sys.exit("%s is missing: run `npm ci` in %s first" % (NOTO, HERE))
     with open(NOTO, encoding="utf-8") as f:
@@ -461,6 +531,7 @@ def main():
         assert png_info(data)[:2] == (SIZE, SIZE)
         write(os.path.join(out_dir, name + ".png"), data)
         print("wrote", name)
+    draw_installer_pictures()
 
 
 if __name__ == "__main__":
