@@ -71,7 +71,10 @@ round() {
         fail "$name: over $under the preview is at $zx,$zy, expected $want"
     fi
     click 1
-    poll 5 not chooser_shown || fail "$name: a click on $under picked nothing"
+    if ! poll 5 not chooser_shown; then
+        fail "$name: a click on $under picked nothing"
+        return
+    fi
     poll 5 not preview_shown || fail "$name: the preview stays after the pick"
     board_shot "$name-after"
     before=$SHOTS/$name-before.png
