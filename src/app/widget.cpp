@@ -296,6 +296,13 @@ void Widget::showChooser(int chosenSide, QMouseEvent *e)
     QPoint position = e->globalPos();
     adjustingPosition(position);
     chooserPosition = position;
+    if (picture->isVisible()) {
+        // Opened again while open. The preview beside the old place would lie over the gifts at
+        // the new one: it goes until the pointer moves over a gift again. The right click gave
+        // the keys to the scoreboard: the chooser takes them back, as when it first shows.
+        zoom->close();
+        picture->activateWindow();
+    }
     picture->move(position);
     picture->show();
 }

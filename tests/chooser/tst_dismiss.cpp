@@ -1,5 +1,6 @@
 // The ways the chooser goes away without a stray change to the scoreboard: a double click on a
-// gift, Escape, the window manager's close, minimising the scoreboard, and the scoreboard's end.
+// gift, Escape, the window manager's close, minimising the scoreboard, and the scoreboard's end;
+// and the preview's way when the chooser is opened elsewhere while it is open.
 
 #include "boardaction.h"
 #include "boardstate.h"
@@ -34,6 +35,13 @@ void clickAt(QWindow *window, const QPoint &global)
     QTest::mouseClick(window, Qt::LeftButton, {}, window->mapFromGlobal(global));
 }
 
+// The pointer moves to the given screen point over a window, as the platform reports it; the
+// toolkit tells the widgets beneath that it entered them.
+void moveTo(QWidget *window, const QPoint &global)
+{
+    QTest::mouseMove(window->windowHandle(), window->mapFromGlobal(global));
+}
+
 // The second click of a double click, as the platform reports it after the first one closed the
 // chooser: to the window that now lies under the pointer, right after the first.
 void quickClickAt(QWindow *window, const QPoint &global)
@@ -58,6 +66,8 @@ private slots:
     void closedWithoutPick();
     void windowState_data();
     void windowState();
+    void reopenedWhileOpen_data();
+    void reopenedWhileOpen();
     void boardDestroyedWithChooserOpen_data();
     void boardDestroyedWithChooserOpen();
 
@@ -272,6 +282,97 @@ void tst_Dismiss::windowState()
     QCOMPARE(preview->isVisible(), !closes);
     QCOMPARE(picks.count(), 0);
     QCOMPARE(BoardState::of(board), before);
+}
+
+void tst_Dismiss::reopenedWhileOpen_data()
+{
+    QTest::addColumn<int>("side"); // the side opened second; the other one first
+    QTest::addColumn<OpenFrom>("from");
+    QTest::addColumn<bool>("restored");
+
+    for (const bool restored : {false, true}) {
+        for (const int side : {int(LeftSide), int(RightSide)}) {
+            for (const OpenFrom from : {OpenFrom::GiftName, OpenFrom::Notes}) {
+                const QString name =
+                    QStringLiteral("%1, %2%3")
+                        .arg(side == LeftSide ? "to the left" : "to the right")
+                        .arg(from == OpenFrom::GiftName ? "gift name" : "notes over the picture")
+                        .arg(restored ? ", after minimise and restore" : "");
+                QTest::newRow(qPrintable(name)) << side << from << restored;
+            }
+        }
+    }
+}
+
+// A right click on the other side while the chooser is open moves the chooser there. The preview
+// beside the old place goes: it would lie over the gifts at the new one. Then the chooser and the
+// preview behave as after a first opening: the chooser has the keys, the pointer over a gift
+// shows the preview beside the new place, and a click picks the gift for the new side.
+void tst_Dismiss::reopenedWhileOpen()
+{
+    QFETCH(int, side);
+    QFETCH(OpenFrom, from);
+    QFETCH(bool, restored);
+
+    Picture *chooser = board.chooser();
+    Zoom *preview = board.preview();
+    // Each right click where the pointer is, on the scoreboard.
+    const auto openAt = [this](int onSide, const QPoint &global, OpenFrom how) {
+        moveTo(board.window(), global);
+        board.openChooser(onSide, global, how);
+    };
+    if (restored) {
+        openAt(side, QPoint(60, 70), OpenFrom::GiftName);
+        moveTo(chooser, QPoint(260, 100));
+        QVERIFY(preview->isVisible());
+        board.window()->setWindowState(Qt::WindowMinimized);
+        QCoreApplication::processEvents();
+        QVERIFY(!chooser->isVisible());
+        QVERIFY(!preview->isVisible());
+        board.window()->showNormal();
+        QVERIFY(QTest::qWaitForWindowExposed(board.window()));
+    }
+    const BoardState otherSide = BoardState::of(board).side(1 - side);
+
+    // Opened first at the left of the screen for the other side, with the pointer over a gift of
+    // the top row. The second place lies 100 pixels further right and 50 up, so the preview of
+    // the first place lies over gifts there.
+    const QPoint first(10, 250);
+    const QPoint second(110, 200);
+    openAt(1 - side, first, OpenFrom::GiftName);
+    QCOMPARE(chooser->pos(), first);
+    moveTo(chooser, first + QPoint(480, 30));
+    QVERIFY(preview->isVisible());
+    const QRect stale = preview->geometry();
+    QVERIFY(QRect(second, chooser->size()).intersects(stale));
+
+    // The right click makes the scoreboard the active window.
+    board.window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(board.window()));
+    openAt(side, second, from);
+    QVERIFY(chooser->isVisible());
+    QCOMPARE(chooser->pos(), second);
+    QCOMPARE(board.window()->editedSide(), side);
+    QVERIFY(!preview->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(chooser));
+
+    // The gift that lies where the middle of the old preview was.
+    const QPoint where = stale.center();
+    const auto *under = qobject_cast<QLabelEx *>(chooser->childAt(chooser->mapFromGlobal(where)));
+    QVERIFY(under);
+    const int gift = Catalogue::indexOf(under->toolTip());
+    QVERIFY(gift >= 0);
+    moveTo(chooser, where);
+    QVERIFY(preview->isVisible());
+    QCOMPARE(preview->pos(), QPoint(second.x() + chooser->width() + 5, where.y() - 40));
+    QCOMPARE(board.previewName()->text(), under->toolTip());
+
+    clickAt(chooser->windowHandle(), where);
+    QVERIFY(!chooser->isVisible());
+    QVERIFY(!preview->isVisible());
+    const GiftRecord &picked = Catalogue::gift(gift);
+    QCOMPARE(BoardState::of(board).giftOf(side), BoardState::gift(side, picked.path, picked.price));
+    QCOMPARE(BoardState::of(board).side(1 - side), otherSide);
 }
 
 void tst_Dismiss::boardDestroyedWithChooserOpen_data()
