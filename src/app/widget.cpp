@@ -8,6 +8,7 @@
 #include "picture.h"
 #include "scorecommands.h"
 #include "scorehistory.h"
+#include "screenscale.h"
 #include "sidegift.h"
 #include "zoom.h"
 
@@ -105,6 +106,7 @@ Widget::Widget(QWidget *parent)
     connect(timer, &QTimer::timeout, this, &Widget::timer1);
 
     history = new ScoreHistory(this);
+    followScreenScales(this, &Widget::followScreen);
 }
 
 Widget::~Widget()
@@ -131,14 +133,18 @@ void Widget::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
 }
 
+// The window shows (before it first shows, it has the scale of the largest screen), moves to
+// another screen, or its screen changes scale.
+void Widget::followScreen()
+{
+    sideGift(0).followScreen();
+    sideGift(1).followScreen();
+}
+
 bool Widget::event(QEvent *event)
 {
-    // The window is shown, or has moved to another screen, perhaps of another scale. (Before the
-    // window first shows, it has the scale of the largest screen.)
-    if (event->type() == QEvent::ScreenChangeInternal || event->type() == QEvent::Show) {
-        sideGift(0).followScreen();
-        sideGift(1).followScreen();
-    }
+    if (event->type() == QEvent::ScreenChangeInternal || event->type() == QEvent::Show)
+        followScreen();
     return QWidget::event(event);
 }
 

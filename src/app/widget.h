@@ -91,6 +91,7 @@ private:
     void addToCount(QLabel *count, qint64 amount);
     void setGift(const QString &path, int price);
     SideGift sideGift(int ofSide) const;
+    void followScreen();
     void showChooser(int chosenSide, QMouseEvent *e);
     void showZoom(QMouseEvent *e);
 

@@ -3,6 +3,7 @@
 
 #include "boardtexts.h"
 #include "buildconfig.h"
+#include "screenscale.h"
 
 #include <QCloseEvent>
 #include <QKeySequence>
@@ -32,6 +33,7 @@ Picture::Picture(QWidget *parent)
     // Escape leaves the chooser without a pick.
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
             &QWidget::close);
+    followScreenScales(this, &Picture::followScreen);
 }
 
 Picture::~Picture()
@@ -54,13 +56,19 @@ void Picture::showGiftPictures()
         (ui->*giftLabels[k])->setPixmap(giftPicture(gifts[k].path, QSize(50, 50), pictureRatio));
 }
 
+// The pictures are made again when the chooser's scale differs from theirs: when it shows (before
+// it first shows, it has the scale of the largest screen), moves to another screen, or its screen
+// changes scale.
+void Picture::followScreen()
+{
+    if (!qFuzzyCompare(devicePixelRatioF(), pictureRatio))
+        showGiftPictures();
+}
+
 bool Picture::event(QEvent *event)
 {
-    // The chooser shows, or has moved to another screen, perhaps of another scale. (Before it
-    // first shows, it has the scale of the largest screen.)
-    if ((event->type() == QEvent::ScreenChangeInternal || event->type() == QEvent::Show) &&
-        !qFuzzyCompare(devicePixelRatioF(), pictureRatio))
-        showGiftPictures();
+    if (event->type() == QEvent::ScreenChangeInternal || event->type() == QEvent::Show)
+        followScreen();
     return QWidget::event(event);
 }
 

@@ -57,6 +57,7 @@ protected:
 private:
     void initGifts();
     void showGiftPictures();
+    void followScreen();
     void enableMouseTracking();
     void pickGift(int index);
     void hoverGift(int index);

@@ -1,6 +1,6 @@
 // Gift pictures on a scaled desktop: each is scaled to the device pixels behind its label, so it
-// is sharp at 150 % and 200 %, and at 100 % it is the picture scaled to the label, as ever.
-// CTest runs this at QT_SCALE_FACTOR 1, 1.5 and 2.
+// is sharp at 125 % to 200 %, and at 100 % it is the picture scaled to the label, as ever.
+// CTest runs this at QT_SCALE_FACTOR 1, 1.25, 1.5, 1.75 and 2.
 
 #include "boardtest.h"
 #include "catalogue.h"
