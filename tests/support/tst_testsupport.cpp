@@ -136,11 +136,16 @@ void tst_TestSupport::nextFunctionStartsAfresh()
 // failures.
 void tst_TestSupport::failuresFailWhereTheyHappen()
 {
+    // The report goes to a file: a Windows program without a console has no standard output.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString report = dir.filePath("probe.txt");
     QProcess probe;
-    probe.setProcessChannelMode(QProcess::MergedChannels);
-    probe.start(QCoreApplication::applicationDirPath() + "/fixtureprobe", {"-o", "-,txt"});
+    probe.start(QCoreApplication::applicationDirPath() + "/fixtureprobe", {"-o", report + ",txt"});
     QVERIFY2(probe.waitForFinished(120000), qPrintable(probe.errorString()));
-    const QString out = QString::fromLocal8Bit(probe.readAll());
+    QFile file(report);
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString out = QString::fromUtf8(file.readAll());
     QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
     QVERIFY2(probe.exitCode() == 2, qPrintable(out));
 
