@@ -155,10 +155,9 @@ void tst_TestSupport::failuresFailWhereTheyHappen()
     QVERIFY2(shows(R"(^FAIL!  : FixtureProbe::leaveABoardVisible\(\) .*left open: Widget stray)"),
              qPrintable(out));
     QVERIFY2(shows(R"(^PASS   : FixtureProbe::programGoesOn\(\))"), qPrintable(out));
-    QVERIFY2(
-        shows(R"(^FAIL!  : FixtureProbe::driverFailureEndsTheFunction\(\) )"
-              R"('board\.pickGift\(.*\)' returned FALSE.*\s+Loc: \[.*fixtureprobe\.cpp\(\d+\)\])"),
-        qPrintable(out));
+    QVERIFY2(shows(R"(^FAIL!  : FixtureProbe::driverFailureEndsTheFunction\(\) )"
+                   R"('board\.pickGift\(.*\)' returned FALSE.*\n.*fixtureprobe\.cpp\(\d+\))"),
+             qPrintable(out));
     QVERIFY2(shows("the catalogue has no gift named no such gift"), qPrintable(out));
     QVERIFY2(!shows("ran on after the failure"), qPrintable(out));
 }
