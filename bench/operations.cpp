@@ -99,7 +99,7 @@ public:
     void keys(const QKeySequence &keys)
     {
         QApplication::setActiveWindow(&window);
-        driver.pressKeys(keys);
+        require(driver.pressKeys(keys), "pressing keys", 0);
         QCoreApplication::processEvents();
     }
 

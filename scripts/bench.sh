@@ -40,7 +40,7 @@ trap 'exit 130' INT TERM
 # Qt wants a private runtime directory; without one it warns on every start.
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
+session_clear_qt
 
 # An X server for the start-up figures: a private Xvfb without a window manager, as the figures
 # in bench/README.md were measured.

@@ -8,6 +8,8 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     qtbase5-dev qtbase5-dev-tools
+    # Qt's own Chinese texts, compiled into the Linux and the Windows program.
+    qttranslations5-l10n
     # The forms name Windows fonts; a CJK font makes the Chinese texts render as text.
     fonts-noto-cjk
 )

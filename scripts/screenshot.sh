@@ -27,8 +27,7 @@ fi
 dpi=$(awk -v s="$scale" 'BEGIN { printf "%d", 96 * s + 0.5 }')
 session_start --dpi "$dpi"
 
-unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR \
-    QT_ENABLE_HIGHDPI_SCALING QT_FONT_DPI QT_QPA_PLATFORMTHEME
+session_clear_qt
 export QT_QPA_PLATFORM=xcb
 export LC_ALL=C.UTF-8
 

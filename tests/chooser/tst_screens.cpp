@@ -137,7 +137,7 @@ void tst_Screens::sidePicturesFollowTheWindow()
     verifySidePictures(board, 1.5);
 
     board.openChooser(LeftSide, QPoint(2200, 200));
-    board.pickGift(QStringLiteral("FreeStyle"));
+    QVERIFY(board.pickGift(QStringLiteral("FreeStyle")));
     QCOMPARE(board.giftName(LeftSide)->text(), QStringLiteral("FreeStyle"));
     verifySidePictures(board, 1.5);
     QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);

@@ -70,7 +70,7 @@ void tst_Sharpness::sidePictures()
     QString path = startingGifts[side].path;
     if (!pick.isEmpty()) {
         board.openChooser(side, QPoint(20, 30));
-        board.pickGift(pick);
+        QVERIFY(board.pickGift(pick));
         path = giftPathFromName(pick);
     }
     const QPixmap shown = board.giftPicture(side)->pixmap(Qt::ReturnByValue);

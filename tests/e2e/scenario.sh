@@ -68,8 +68,7 @@ scenario_launch() { # scenario_launch [--dpi N]
         session_start "$@" || fatal "no X server with a window manager"
     fi
     # Nothing from the caller's environment may change the platform or the scale.
-    unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR \
-        QT_ENABLE_HIGHDPI_SCALING QT_FONT_DPI QT_QPA_PLATFORMTHEME
+    session_clear_qt
     export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
     session_launch giftboard "$EXE"
     BOARD=$(wait_window 30 --name "^${TITLE}\$") || fatal "no visible window titled '$TITLE'"

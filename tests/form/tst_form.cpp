@@ -1,8 +1,11 @@
 #include "boardtest.h"
 #include "boardtexts.h"
 #include "giftcatalogue.h"
+#include "picture.h"
+#include "qlabelex.h"
 #include "sidegift.h"
 #include "widget.h"
+#include "zoom.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -13,9 +16,13 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -76,6 +83,36 @@ QImage expectedBackground()
     return expected;
 }
 
+// A menu entry as the user reads it, without its mnemonic ("(&U)", "&") or the shortcut after the
+// tab: Chinese, with no Latin letter left.
+bool readsChinese(const QString &entry)
+{
+    QString shown = entry.section(QLatin1Char('\t'), 0, 0);
+    shown.remove(QRegularExpression("\\(&.\\)")).remove(QLatin1Char('&'));
+    bool han = false;
+    for (const QChar c : shown) {
+        if (c.unicode() < 0x80 && c.isLetter())
+            return false;
+        han = han || c.script() == QChar::Script_Han;
+    }
+    return han;
+}
+
+// A popup that a right click opened: its class and, for a menu, the texts of its entries.
+struct Popup
+{
+    QString className;
+    QStringList texts;
+};
+
+QStringList classesOf(const QList<Popup> &popups)
+{
+    QStringList classes;
+    for (const Popup &popup : popups)
+        classes << popup.className;
+    return classes;
+}
+
 } // namespace
 
 // One scoreboard for the whole class: most tests only look at it.
@@ -104,12 +141,13 @@ private slots:
     void contextMenus();
     void rightClickOpensNoMenu_data();
     void rightClickOpensNoMenu();
+    void qtMenusInChinese();
     void notesLieOverGiftPictures_data();
     void notesLieOverGiftPictures();
     void backgroundPicture();
 
 private:
-    QStringList popupsAfterRightClick(QWidget *target);
+    QList<Popup> popupsAfterRightClick(QWidget *target);
 
     Widget *w() const { return board.window(); }
 };
@@ -505,14 +543,21 @@ void tst_Form::contextMenus()
 }
 
 // Right-clicks the target through its window, as the window system would, and returns the
-// class names of the popups that opened. The click opens a context menu before it returns; a
-// guard timer closes a menu that runs an event loop of its own, which would hang the test.
-QStringList tst_Form::popupsAfterRightClick(QWidget *target)
+// popups that opened. The click opens a context menu before it returns; a guard timer closes a
+// menu that runs an event loop of its own, which would hang the test.
+QList<Popup> tst_Form::popupsAfterRightClick(QWidget *target)
 {
-    QStringList popups;
+    QList<Popup> popups;
     const auto closePopup = [&popups] {
         if (QWidget *popup = QApplication::activePopupWidget()) {
-            popups << popup->metaObject()->className();
+            Popup seen {popup->metaObject()->className(), {}};
+            if (const auto *menu = qobject_cast<const QMenu *>(popup)) {
+                for (const QAction *action : menu->actions()) {
+                    if (!action->isSeparator())
+                        seen.texts << action->text();
+                }
+            }
+            popups << seen;
             popup->close();
         }
     };
@@ -558,7 +603,80 @@ void tst_Form::rightClickOpensNoMenu()
         w()->show();
     }
     QVERIFY(QTest::qWaitForWindowExposed(target->window()));
-    QCOMPARE(popupsAfterRightClick(target), popups);
+    QCOMPARE(classesOf(popupsAfterRightClick(target)), popups);
+}
+
+// Qt's own menus, wherever a right click opens one in the scoreboard, the chooser or the preview,
+// read Chinese: the notes' scroll bars, which long notes show over the gift pictures, and the
+// countdown's seconds field. Each visible widget is clicked where it is not covered.
+void tst_Form::qtMenusInChinese()
+{
+    const QString longNotes = QStringLiteral("成员\n").repeated(40);
+    for (int side : {LeftSide, RightSide})
+        board.notes(side)->setPlainText(longNotes);
+    w()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w()));
+    for (int side : {LeftSide, RightSide})
+        QTRY_VERIFY(board.notes(side)->verticalScrollBar()->isVisible());
+
+    // Each widget is clicked with the windows as they were: a right click on the notes or on a
+    // gift name opens the chooser, which is closed again.
+    QMap<QString, QStringList> menus;
+    const auto sweep = [&](QWidget *window, const std::function<void()> &bringUp) {
+        int clicked = 0;
+        for (QWidget *widget : window->findChildren<QWidget *>()) {
+            bringUp();
+            const QPoint centre = widget->mapTo(window, widget->rect().center());
+            if (!widget->isVisible() || window->childAt(centre) != widget)
+                continue;
+            ++clicked;
+            // A scroll bar has no name of its own; its editor's goes for it.
+            const QString name = widget->objectName().isEmpty()
+                ? widget->parentWidget()->parentWidget()->objectName() + QStringLiteral(" ") +
+                    widget->metaObject()->className()
+                : widget->objectName();
+            for (const Popup &popup : popupsAfterRightClick(widget)) {
+                QCOMPARE(popup.className, QStringLiteral("QMenu"));
+                for (const QString &entry : popup.texts)
+                    QVERIFY2(readsChinese(entry), qPrintable(name + ": " + entry));
+                menus[name] = popup.texts;
+            }
+            // Events over a scroll bar are the scroll bar's: no chooser there.
+            if (qobject_cast<QScrollBar *>(widget))
+                QVERIFY2(!board.chooser()->isVisible(), qPrintable(name));
+            board.chooser()->close();
+        }
+        QVERIFY2(clicked > 0, qPrintable(window->objectName()));
+    };
+    const QPoint overBoard = w()->mapToGlobal(QPoint(40, 30));
+    const auto openChooser = [&] { board.openChooser(LeftSide, overBoard); };
+    const auto hoverGift = [&] {
+        openChooser();
+        const QWidget *gift = board.giftLabel(0);
+        board.hoverGift(0, gift->mapToGlobal(gift->rect().center()));
+    };
+    // A failed check ends the sweep it is in, and the test with it.
+    for (const auto &[window, bringUp] :
+         std::initializer_list<std::pair<QWidget *, std::function<void()>>> {
+             {w(), [] {}}, {board.chooser(), openChooser}, {board.preview(), hoverGift}}) {
+        sweep(window, bringUp);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    board.chooser()->close();
+    for (int side : {LeftSide, RightSide}) {
+        board.notes(side)->clear();
+        QTRY_VERIFY(!board.notes(side)->verticalScrollBar()->isVisible());
+    }
+    w()->hide();
+
+    QCOMPARE(
+        menus.keys(),
+        (QStringList {"lineEdit_C", "plainTextEdit1 QScrollBar", "plainTextEdit2 QScrollBar"}));
+    const QStringList scrollMenu = {"滚动至此", "顶端",     "底部",    "向上翻页",
+                                    "向下翻页", "向上滚动", "向下滚动"};
+    QCOMPARE(menus.value("plainTextEdit1 QScrollBar"), scrollMenu);
+    QCOMPARE(menus.value("plainTextEdit2 QScrollBar"), scrollMenu);
 }
 
 void tst_Form::notesLieOverGiftPictures_data()

@@ -35,8 +35,9 @@
 # Session      session_require TOOL...; session_start; session_start_wine; session_stop;
 #              session_launch NAME PROGRAM [ARGS] ($SESSION_PID); session_wait_exit PID SECONDS
 #              ($SESSION_STATUS); session_wine_idle SECONDS; session_wine_kill; session_track /
-#              session_untrack / session_kill / session_alive PID
-# Waits        poll SECONDS COMMAND...; not COMMAND...; wait_window SECONDS SEARCH-OPTIONS...
+#              session_untrack / session_kill / session_alive PID; session_clear_qt
+# Waits        poll SECONDS COMMAND...; not COMMAND...; holds_until SECONDS INVARIANT COMMAND...;
+#              wait_window SECONDS SEARCH-OPTIONS...
 # Windows      window_geometry / window_size / window_active / window_focused ID; window_at and
 #              window_move ID X Y; window_of_size PID WxH; window_property ID PROPERTY;
 #              window_override_redirect ID
@@ -140,8 +141,33 @@ poll() {
     return 1
 }
 not() { ! "$@" >/dev/null 2>&1; }
+# A negative check made to last: runs the invariant (one command) and then the condition every
+# 0.1 s, until the condition succeeds, for at most the given seconds. Status 0 when the invariant
+# held throughout, the step where the condition succeeded included; 1 as soon as it failed; 2
+# when the condition never succeeded.
+holds_until() { # holds_until <seconds> <invariant> <condition...>
+    local tenths invariant=$2
+    tenths=$(awk -v s="$1" 'BEGIN { printf "%d", s * 10 }')
+    shift 2
+    while ((tenths-- > 0)); do
+        "$invariant" >/dev/null 2>&1 || return 1
+        if "$@" >/dev/null 2>&1; then
+            "$invariant" >/dev/null 2>&1 || return 1
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 2
+}
 
 # --- Processes -----------------------------------------------------------------------------------
+
+# The Qt variables that choose the platform, the scale or the style. A session's program runs
+# without any of them from the caller's environment; the caller sets the platform afterwards.
+SESSION_QT_VARIABLES=(QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE QT_SCALE_FACTOR
+    QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_ENABLE_HIGHDPI_SCALING
+    QT_SCALE_FACTOR_ROUNDING_POLICY QT_DEVICE_PIXEL_RATIO QT_USE_PHYSICAL_DPI QT_FONT_DPI)
+session_clear_qt() { unset "${SESSION_QT_VARIABLES[@]}"; }
 
 # Processes started in the session are ended before Wine, the window manager and the server.
 session_track() { SESSION_PIDS+=("$1"); }

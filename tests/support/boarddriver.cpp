@@ -18,13 +18,11 @@
 
 namespace {
 
-// In a test function the test fails; a benchmark gets a warning and checks what came of it.
-void report(const QString &problem)
+// Why an action could not be carried out; the caller fails or stops.
+bool failed(const QString &problem)
 {
-    if (QTest::currentTestFunction())
-        QTest::qFail(qPrintable(problem), __FILE__, __LINE__);
-    else
-        qWarning("%s", qPrintable(problem));
+    qWarning("%s", qPrintable(problem));
+    return false;
 }
 
 } // namespace
@@ -127,12 +125,12 @@ QPushButton *BoardDriver::button(const BoardAction &action) const
     return nullptr;
 }
 
-void BoardDriver::perform(const BoardAction &action) const
+bool BoardDriver::perform(const BoardAction &action) const
 {
     if (action.kind() == BoardAction::Kind::Gift)
-        chooseGift(action.side(), action.value());
-    else
-        click(button(action));
+        return chooseGift(action.side(), action.value());
+    click(button(action));
+    return true;
 }
 
 void BoardDriver::type(QWidget *field, const QString &text) const
@@ -183,29 +181,30 @@ void BoardDriver::pickGift(int index) const
     click(giftLabel(index));
 }
 
-void BoardDriver::pickGift(const QString &name) const
+bool BoardDriver::pickGift(const QString &name) const
 {
     const int index = Catalogue::indexOf(name);
     if (index < 0)
-        report(QStringLiteral("the catalogue has no gift named %1").arg(name));
-    else
-        pickGift(index);
+        return failed(QStringLiteral("the catalogue has no gift named %1").arg(name));
+    pickGift(index);
+    return true;
 }
 
-void BoardDriver::chooseGift(int side, int index) const
+bool BoardDriver::chooseGift(int side, int index) const
 {
     openChooser(side);
     if (!chooser()->isVisible())
-        report(QStringLiteral("a right click on %1 opened no chooser")
-                   .arg(giftName(side)->objectName()));
-    else
-        pickGift(index);
+        return failed(QStringLiteral("a right click on %1 opened no chooser")
+                          .arg(giftName(side)->objectName()));
+    pickGift(index);
+    return true;
 }
 
-void BoardDriver::pressKeys(const QKeySequence &keys) const
+bool BoardDriver::pressKeys(const QKeySequence &keys) const
 {
     if (!TestInput::pressKeys(keys))
-        report(QStringLiteral("no widget has the focus for %1").arg(keys.toString()));
+        return failed(QStringLiteral("no widget has the focus for %1").arg(keys.toString()));
+    return true;
 }
 
 void BoardDriver::tick() const

@@ -20,9 +20,10 @@ enum class OpenFrom { GiftName, Notes };
 Q_DECLARE_METATYPE(OpenFrom)
 
 // Works the scoreboard, its chooser and its preview as the operator does, in the program's own
-// terms, and reads what they show. Where an action cannot be carried out (no widget has the focus
-// for a key, a right click opened no chooser), the test fails saying so; outside a test, a
-// benchmark, it is a warning and the benchmark's own checks stop it.
+// terms, and reads what they show. An action that cannot be carried out (no widget has the focus
+// for a key, a right click opened no chooser) returns false and says why in a warning: a test
+// checks it with QVERIFY, which fails the test function at its own line and ends it; a benchmark
+// stops with its own report.
 class BoardDriver : public BoardWidgets
 {
 public:
@@ -52,7 +53,7 @@ public:
     void clickReset(Reset reset) const;
     // The button of a preset, step, countdown or reset action.
     QPushButton *button(const BoardAction &action) const;
-    void perform(const BoardAction &action) const;
+    [[nodiscard]] bool perform(const BoardAction &action) const;
 
     // Types at the cursor of a field, or replaces its whole text (TestInput).
     void type(QWidget *field, const QString &text) const;
@@ -70,13 +71,13 @@ public:
     void hoverGift(int index, const QPoint &global) const;
     // A left click on the chooser's label of the entry, or of the gift of that name.
     void pickGift(int index) const;
-    void pickGift(const QString &name) const;
+    [[nodiscard]] bool pickGift(const QString &name) const;
     // The chooser opened on the side's gift name, and the entry picked.
-    void chooseGift(int side, int index) const;
+    [[nodiscard]] bool chooseGift(int side, int index) const;
 
-    void pressKeys(const QKeySequence &keys) const;
-    void undo() const { pressKeys(undoKeys); }
-    void redo() const { pressKeys(redoKeys); }
+    [[nodiscard]] bool pressKeys(const QKeySequence &keys) const;
+    [[nodiscard]] bool undo() const { return pressKeys(undoKeys); }
+    [[nodiscard]] bool redo() const { return pressKeys(redoKeys); }
     // One timeout of the countdown's timer, without waiting for it.
     void tick() const;
 };

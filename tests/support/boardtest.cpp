@@ -51,12 +51,13 @@ void BoardTest::cleanup()
     }
     // Windows that a test closed with deleteLater(), such as a context menu, go now.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // What is left is hidden, not closed: closing a scoreboard ends the program, with status 0.
     QStringList left;
     for (QWidget *widget : QApplication::topLevelWidgets()) {
         if (widget->isVisible() && widget->windowType() != Qt::ToolTip) {
             left << QLatin1String(widget->metaObject()->className()) + QLatin1Char(' ') +
                     widget->objectName();
-            widget->close();
+            widget->hide();
         }
     }
     QVERIFY2(left.isEmpty(),

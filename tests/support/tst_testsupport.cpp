@@ -1,5 +1,6 @@
 // The test support library itself: that the driver finds the widgets it says and names those it
-// cannot, that a state tells its differences, and that every test function gets a board afresh.
+// cannot, that a state tells its differences, that every test function gets a board afresh, and
+// that what goes wrong in the fixture or the driver fails the test where it happened.
 
 #include "boardstate.h"
 #include "boardtest.h"
@@ -12,7 +13,9 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QtTest>
 
 class tst_TestSupport : public BoardTest
@@ -28,6 +31,7 @@ private slots:
     // In this order: the second finds none of what the first left.
     void leaveTheBoardInUse();
     void nextFunctionStartsAfresh();
+    void failuresFailWhereTheyHappen();
 };
 
 void tst_TestSupport::attachNamesWhatIsMissing_data()
@@ -124,6 +128,38 @@ void tst_TestSupport::nextFunctionStartsAfresh()
     QVERIFY(!board.chooser()->isVisible());
     QVERIFY(!board.preview()->isVisible());
     QVERIFY(board.window()->isVisible());
+}
+
+// The probe's functions fail on purpose (fixtureprobe.cpp): a board left visible fails its
+// function and the program goes on; a driver's action that cannot be carried out fails at the
+// caller's line and ends the function there. CTest reads only the exit status: it counts the
+// failures.
+void tst_TestSupport::failuresFailWhereTheyHappen()
+{
+    // The report goes to a file: a Windows program without a console has no standard output.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString report = dir.filePath("probe.txt");
+    QProcess probe;
+    probe.start(QCoreApplication::applicationDirPath() + "/fixtureprobe", {"-o", report + ",txt"});
+    QVERIFY2(probe.waitForFinished(120000), qPrintable(probe.errorString()));
+    QFile file(report);
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString out = QString::fromUtf8(file.readAll());
+    QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(probe.exitCode() == 2, qPrintable(out));
+
+    const auto shows = [&out](const QString &pattern) {
+        return out.contains(QRegularExpression(pattern, QRegularExpression::MultilineOption));
+    };
+    QVERIFY2(shows(R"(^FAIL!  : FixtureProbe::leaveABoardVisible\(\) .*left open: Widget stray)"),
+             qPrintable(out));
+    QVERIFY2(shows(R"(^PASS   : FixtureProbe::programGoesOn\(\))"), qPrintable(out));
+    QVERIFY2(shows(R"(^FAIL!  : FixtureProbe::driverFailureEndsTheFunction\(\) )"
+                   R"('board\.pickGift\(.*\)' returned FALSE.*\n.*fixtureprobe\.cpp\(\d+\))"),
+             qPrintable(out));
+    QVERIFY2(shows("the catalogue has no gift named no such gift"), qPrintable(out));
+    QVERIFY2(!shows("ran on after the failure"), qPrintable(out));
 }
 
 QTEST_MAIN(tst_TestSupport)

@@ -299,12 +299,12 @@ void tst_RandomSession::widgetsFollowTheModel()
         // The keys go to the focus, a button or the notes: text is entered without focusing.
         if (roll < 5) {
             action = QStringLiteral("undo");
-            board.undo();
+            QVERIFY(board.undo());
             model.undo();
         } else if (roll < 8) {
             const bool shift = random.bounded(2);
             action = shift ? QStringLiteral("redo Ctrl+Shift+Z") : QStringLiteral("redo Ctrl+Y");
-            board.pressKeys(shift ? BoardDriver::redoShiftKeys : BoardDriver::redoKeys);
+            QVERIFY(board.pressKeys(shift ? BoardDriver::redoShiftKeys : BoardDriver::redoKeys));
             model.redo();
         } else if (roll < 30) {
             const int amount = BoardDriver::presetAmounts[std::size_t(random.bounded(9))];

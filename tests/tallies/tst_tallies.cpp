@@ -294,7 +294,7 @@ void tst_Tallies::countsStopAtTheLimits()
     if (!price.isNull())
         board.enter(board.price(side), price);
     board.count(side)->setText(start);
-    board.perform(click);
+    QVERIFY(board.perform(click));
     QCOMPARE(board.countText(side), expected);
     QCOMPARE(board.differenceText(), absText(expected));
 }

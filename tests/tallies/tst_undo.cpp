@@ -79,7 +79,7 @@ private:
     // The state with the field, and the titles that follow a host name, as the board shows them
     // now.
     BoardState withShown(BoardState state, Field field, int side) const;
-    void act(const BoardAction &action);
+    [[nodiscard]] bool act(const BoardAction &action);
 };
 
 QWidget *tst_Undo::field(Field field, int side) const
@@ -120,12 +120,12 @@ BoardState tst_Undo::withShown(BoardState state, Field field, int side) const
     return state;
 }
 
-void tst_Undo::act(const BoardAction &action)
+// The action as the operator takes it; false where it could not be carried out.
+bool tst_Undo::act(const BoardAction &action)
 {
-    board.perform(action);
     // The window manager gives the focus back to the scoreboard once the chooser is gone.
-    if (action.kind() == BoardAction::Kind::Gift)
-        QVERIFY(board.present(Presentation::Active));
+    return board.perform(action) &&
+        (action.kind() != BoardAction::Kind::Gift || board.present(Presentation::Active));
 }
 
 void tst_Undo::startingGiftsAreNoStep()
@@ -135,8 +135,8 @@ void tst_Undo::startingGiftsAreNoStep()
     // Nor is a reset with nothing to clear.
     board.clickReset(Reset::All);
     QCOMPARE(steps(), 0);
-    board.undo();
-    board.redo();
+    QVERIFY(board.undo());
+    QVERIFY(board.redo());
     QCOMPARE(BoardState::of(board), start);
 }
 
@@ -173,19 +173,19 @@ void tst_Undo::stepIsUndoneAndRedone()
     board.startContest();
     const BoardState before = BoardState::of(board);
     const int stepsBefore = steps();
-    act(action);
+    QVERIFY(act(action));
     const BoardState after = BoardState::of(board);
     QVERIFY(after != before);
     QCOMPARE(steps(), stepsBefore + 1);
 
-    board.undo();
+    QVERIFY(board.undo());
     QCOMPARE(BoardState::of(board), before);
-    board.pressKeys(redo);
+    QVERIFY(board.pressKeys(redo));
     QCOMPARE(BoardState::of(board), after);
-    board.undo();
+    QVERIFY(board.undo());
     QCOMPARE(BoardState::of(board), before);
     // The steps of the contest before it are still there.
-    board.undo();
+    QVERIFY(board.undo());
     QVERIFY(BoardState::of(board) != before);
 }
 
@@ -219,16 +219,16 @@ void tst_Undo::undoKeepsWhatWasTypedSince()
     board.clickPreset(RightSide, 5);
     QCOMPARE(board.differenceText(), QStringLiteral("4"));
 
-    board.undo();
-    board.undo();
+    QVERIFY(board.undo());
+    QVERIFY(board.undo());
     QCOMPARE(board.countText(LeftSide), QString());
     QCOMPARE(board.countText(RightSide), QString());
     QCOMPARE(board.differenceText(), QString());
     QCOMPARE(BoardDriver::textOf(target), text);
     QCOMPARE(board.membersTitle(LeftSide), membersTitle);
 
-    board.redo();
-    board.redo();
+    QVERIFY(board.redo());
+    QVERIFY(board.redo());
     QCOMPARE(board.differenceText(), QStringLiteral("4"));
     QCOMPARE(BoardDriver::textOf(target), text);
 }
@@ -237,20 +237,20 @@ void tst_Undo::newStepDropsRedo()
 {
     board.clickPreset(LeftSide, 1);
     board.clickPreset(LeftSide, 5);
-    board.undo();
+    QVERIFY(board.undo());
     QCOMPARE(board.countText(LeftSide), QStringLiteral("1"));
     board.clickPreset(LeftSide, 10);
     QCOMPARE(board.countText(LeftSide), QStringLiteral("11"));
 
     // The +5 that was undone is gone for good.
-    board.redo();
-    board.pressKeys(BoardDriver::redoShiftKeys);
+    QVERIFY(board.redo());
+    QVERIFY(board.pressKeys(BoardDriver::redoShiftKeys));
     QCOMPARE(board.countText(LeftSide), QStringLiteral("11"));
-    board.undo();
+    QVERIFY(board.undo());
     QCOMPARE(board.countText(LeftSide), QStringLiteral("1"));
-    board.undo();
+    QVERIFY(board.undo());
     QCOMPARE(board.countText(LeftSide), QString());
-    board.undo();
+    QVERIFY(board.undo());
     QCOMPARE(board.countText(LeftSide), QString());
 }
 
@@ -259,9 +259,9 @@ void tst_Undo::newStepDropsRedo()
 void tst_Undo::differenceComesBackAsShown()
 {
     board.clickPreset(LeftSide, 1);
-    board.undo();
+    QVERIFY(board.undo());
     QCOMPARE(board.differenceText(), QString());
-    board.redo();
+    QVERIFY(board.redo());
     QCOMPARE(board.differenceText(), QStringLiteral("1"));
 
     board.startContest();
@@ -269,7 +269,7 @@ void tst_Undo::differenceComesBackAsShown()
     board.clickReset(Reset::Counts);
     board.clickPreset(RightSide, 5);
     QCOMPARE(board.differenceText(), QStringLiteral("5"));
-    board.undo();
+    QVERIFY(board.undo());
     QCOMPARE(board.countText(RightSide), QString());
     QCOMPARE(board.differenceText(), QStringLiteral("41"));
 }
@@ -301,7 +301,7 @@ void tst_Undo::stepKeepsOnlyWhatItChanges()
     const int stepsBefore = steps();
     const qint64 bytesBefore = history()->keptBytes();
 
-    act(action);
+    QVERIFY(act(action));
     QCOMPARE(steps(), stepsBefore + 1);
     const qint64 kept = history()->keptBytes() - bytesBefore;
     QVERIFY2(kept > 0 && kept <= 200, qPrintable(QString::number(kept)));
@@ -344,10 +344,10 @@ void tst_Undo::keysWorkWhateverButtonHasFocus()
     target->setFocus(Qt::TabFocusReason);
     QCOMPARE(QApplication::focusWidget(), target);
 
-    board.undo();
+    QVERIFY(board.undo());
     QCOMPARE(board.countText(LeftSide), QString());
     QCOMPARE(board.differenceText(), QString());
-    board.pressKeys(redo);
+    QVERIFY(board.pressKeys(redo));
     QCOMPARE(board.countText(LeftSide), QStringLiteral("1"));
     QCOMPARE(board.differenceText(), QStringLiteral("1"));
 }
@@ -387,16 +387,16 @@ void tst_Undo::fieldKeepsItsOwnUndo()
     const QString typed = BoardDriver::textOf(target);
     QVERIFY(typed != untouched);
 
-    board.undo();
+    QVERIFY(board.undo());
     QCOMPARE(BoardDriver::textOf(target), untouched);
     QCOMPARE(board.countText(LeftSide), QStringLiteral("1"));
-    board.pressKeys(BoardDriver::redoShiftKeys);
+    QVERIFY(board.pressKeys(BoardDriver::redoShiftKeys));
     QCOMPARE(BoardDriver::textOf(target), typed);
     QCOMPARE(board.countText(LeftSide), QStringLiteral("1"));
 
-    board.undo();
+    QVERIFY(board.undo());
     QCOMPARE(BoardDriver::textOf(target), untouched);
-    board.undo();
+    QVERIFY(board.undo());
     QCOMPARE(board.countText(LeftSide), QString());
     QCOMPARE(BoardDriver::textOf(target), untouched);
 }
@@ -438,9 +438,9 @@ void tst_Undo::fieldWithoutHistoryPassesKeysOn()
     QTest::mouseClick(target, Qt::LeftButton);
     QCOMPARE(QApplication::focusWidget(), target);
 
-    board.undo();
+    QVERIFY(board.undo());
     QCOMPARE(board.countText(RightSide), QString());
-    board.pressKeys(redo);
+    QVERIFY(board.pressKeys(redo));
     QCOMPARE(board.countText(RightSide), QStringLiteral("1"));
     QCOMPARE(BoardDriver::textOf(target), untouched);
 }
@@ -456,7 +456,7 @@ void tst_Undo::clearedNameComesBackWithItsReset()
     QTest::mouseClick(name, Qt::LeftButton);
     QCOMPARE(QApplication::focusWidget(), name);
 
-    board.undo();
+    QVERIFY(board.undo());
     QCOMPARE(BoardState::of(board), contest);
     QCOMPARE(name->text(), QStringLiteral("红队"));
     QCOMPARE(board.membersTitle(LeftSide), QStringLiteral("红队的成员:"));
@@ -506,10 +506,11 @@ void tst_Undo::typingSinceAStepStays()
 
     board.startContest();
     const BoardState before = BoardState::of(board);
-    act(typedInto == Field::Price ? BoardAction::gift(side, rose) : BoardAction::reset(Reset::All));
+    QVERIFY(act(typedInto == Field::Price ? BoardAction::gift(side, rose)
+                                          : BoardAction::reset(Reset::All)));
     const BoardState after = BoardState::of(board);
     if (first == Direction::Redo)
-        board.undo();
+        QVERIFY(board.undo());
 
     QWidget *target = field(typedInto, side);
     QTest::mouseClick(TestInput::mouseTarget(target), Qt::LeftButton);
@@ -525,14 +526,14 @@ void tst_Undo::typingSinceAStepStays()
     QVERIFY(undone != before);
     QVERIFY(redone != after);
     if (first == Direction::Undo) {
-        board.undo();
+        QVERIFY(board.undo());
         QCOMPARE(BoardState::of(board), undone);
     }
-    board.redo();
+    QVERIFY(board.redo());
     QCOMPARE(BoardState::of(board), redone);
-    board.undo();
+    QVERIFY(board.undo());
     QCOMPARE(BoardState::of(board), undone);
-    board.pressKeys(BoardDriver::redoShiftKeys);
+    QVERIFY(board.pressKeys(BoardDriver::redoShiftKeys));
     QCOMPARE(BoardState::of(board), redone);
 }
 
@@ -554,15 +555,15 @@ void tst_Undo::resetUndoneKeepsANewName()
     board.clickPreset(RightSide, 1);
     QCOMPARE(board.countText(RightSide), QStringLiteral("1"));
 
-    board.undo();
-    board.undo();
+    QVERIFY(board.undo());
+    QVERIFY(board.undo());
     QCOMPARE(name->text(), QStringLiteral("新名"));
     QCOMPARE(board.membersTitle(LeftSide), QStringLiteral("新名的成员:"));
     QCOMPARE(board.countText(LeftSide), QStringLiteral("1"));
     QCOMPARE(board.notes(LeftSide)->toPlainText(), QStringLiteral("alice 小明"));
     QCOMPARE(BoardState::of(board), withShown(contest, Field::HostName, LeftSide));
 
-    board.redo();
+    QVERIFY(board.redo());
     QCOMPARE(name->text(), QStringLiteral("新名"));
     QCOMPARE(board.countText(LeftSide), QString());
     QCOMPARE(board.notes(LeftSide)->toPlainText(), QString());
@@ -589,16 +590,16 @@ void tst_Undo::giftPickIsTakenBack()
     QCOMPARE(name->text(), startingGift);
     const QString otherGift = board.giftName(1 - side)->text();
 
-    act(BoardAction::gift(side, rose));
+    QVERIFY(act(BoardAction::gift(side, rose)));
     QCOMPARE(name->text(), QStringLiteral("玫瑰"));
     const BoardState roseShown = BoardState::of(board);
-    act(BoardAction::gift(side, freeStyle));
+    QVERIFY(act(BoardAction::gift(side, freeStyle)));
     QCOMPARE(name->text(), QStringLiteral("FreeStyle"));
     const BoardState freeStyleShown = BoardState::of(board);
 
-    board.undo();
+    QVERIFY(board.undo());
     QCOMPARE(BoardState::of(board), roseShown);
-    board.undo();
+    QVERIFY(board.undo());
     QCOMPARE(BoardState::of(board), start);
     QCOMPARE(name->text(), startingGift);
     QVERIFY(name->toolTip().contains(startingGift));
@@ -607,19 +608,19 @@ void tst_Undo::giftPickIsTakenBack()
 
     // The starting gift is where undo stops; what comes before it is the contest's +1 and such.
     const int left = steps();
-    board.redo();
-    board.pressKeys(BoardDriver::redoShiftKeys);
+    QVERIFY(board.redo());
+    QVERIFY(board.pressKeys(BoardDriver::redoShiftKeys));
     QCOMPARE(BoardState::of(board), freeStyleShown);
     QCOMPARE(steps(), left);
 }
 
 void tst_Undo::pickOfTheShownGiftIsNoStep()
 {
-    act(BoardAction::gift(LeftSide, yacht));
+    QVERIFY(act(BoardAction::gift(LeftSide, yacht)));
     QCOMPARE(steps(), 1);
-    act(BoardAction::gift(LeftSide, yacht));
+    QVERIFY(act(BoardAction::gift(LeftSide, yacht)));
     QCOMPARE(steps(), 1);
-    board.undo();
+    QVERIFY(board.undo());
     QCOMPARE(board.giftName(LeftSide)->text(), giftNameFromPath(startingGifts[LeftSide].path));
 }
 
@@ -631,10 +632,10 @@ void tst_Undo::stepLimitDropsOldestSteps()
     QCOMPARE(steps(), ScoreHistory::stepLimit);
 
     for (int n = 0; n < clicks; ++n)
-        board.undo();
+        QVERIFY(board.undo());
     QCOMPARE(board.countText(LeftSide), QStringLiteral("5"));
     for (int n = 0; n < clicks; ++n)
-        board.redo();
+        QVERIFY(board.redo());
     QCOMPARE(board.countText(LeftSide), QString::number(clicks));
 }
 
@@ -660,13 +661,13 @@ void tst_Undo::textBoundDropsOldestSteps()
 
     // Each undo sets the name its reset erased, newest first, down to the oldest reset kept.
     for (int n = resets - 1; n >= resets - kept; --n) {
-        board.undo();
+        QVERIFY(board.undo());
         QCOMPARE(name->text().left(8), names.at(n).left(8));
         QCOMPARE(name->text(), names.at(n));
         board.enter(name, QString());
     }
     // Nothing older is kept.
-    board.undo();
+    QVERIFY(board.undo());
     QCOMPARE(name->text(), QString());
 }
 
@@ -685,20 +686,20 @@ void tst_Undo::stepBeyondTextBoundIsKept()
     QCOMPARE(steps(), 1);
     QVERIFY(history()->keptBytes() > ScoreHistory::byteLimit);
 
-    board.undo();
+    QVERIFY(board.undo());
     QVERIFY(leftNotes->toPlainText() == notes);
     // The click before it is gone.
-    board.undo();
+    QVERIFY(board.undo());
     QCOMPARE(board.countText(LeftSide), QStringLiteral("1"));
     QVERIFY(leftNotes->toPlainText() == notes);
-    board.redo();
+    QVERIFY(board.redo());
     QCOMPARE(leftNotes->toPlainText(), QString());
 
     board.clickPreset(RightSide, 5);
     QCOMPARE(steps(), 1);
     QVERIFY(history()->keptBytes() <= ScoreHistory::byteLimit);
-    board.undo();
-    board.undo();
+    QVERIFY(board.undo());
+    QVERIFY(board.undo());
     QCOMPARE(board.countText(RightSide), QString());
     QCOMPARE(leftNotes->toPlainText(), QString());
 }

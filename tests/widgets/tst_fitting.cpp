@@ -143,8 +143,10 @@ int widestGift(const QFont &font)
 
 Setup widestGiftName(int side)
 {
-    return [=](const BoardDriver &board) {
-        board.chooseGift(side, widestGift(board.giftName(side)->font()));
+    // No label where the gift could not be chosen.
+    return [=](const BoardDriver &board) -> FittingLabel * {
+        if (!board.chooseGift(side, widestGift(board.giftName(side)->font())))
+            return nullptr;
         return fitting(board.giftName(side));
     };
 }

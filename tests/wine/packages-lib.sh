@@ -10,9 +10,13 @@
 #   uninstall_silently; expect_uninstalled
 #
 # packages_session <locale> [tool...]   the Wine session; $DRIVE_C, $INSTALL_DIR
-# registry <key>                        the key's lines as UTF-8, nothing when it does not exist
+# registry <key>                        the key's lines as UTF-8; status 1 when it does not exist, 2
+#                                       when it cannot be read
+# key_absent <key>                      read, and not there
 # shortcuts                             every .lnk of ours, wherever it lies
-# uninstall_entries                     every uninstall entry of ours, whatever its key
+# uninstall_entries                     every uninstall entry of ours, whatever its key; fails when
+#                                       they cannot be read
+# no_uninstall_entry                    read, and none
 # installed_version                     DisplayVersion of the uninstall entry
 # install_silently <installer>; uninstall_silently   /S, and wait for all it started
 # expect_uninstalled                    the checks that nothing is left
@@ -41,21 +45,53 @@ packages_session() { # packages_session <locale> [tool...]
     INSTALL_DIR="$DRIVE_C/Program Files/Giftboard"
 }
 
-# regedit writes UTF-16 whatever the locale; "reg query" would print the Chinese in the console's
-# code page.
+# A key as regedit exports it, in UTF-8: status 0 with its lines; 1 when it does not exist (its
+# parent was read, without it); 2 when it could not be read (said on standard error), so that a
+# check for a key that is gone cannot pass on a reader that reads nothing. regedit writes UTF-16
+# whatever the locale; "reg query" would print the Chinese in the console's code page.
 registry() { # registry <key>
-    local file=$SESSION_DIR/export.reg
-    rm -f "$file"
-    timeout 60 wine regedit /E "Z:$file" "$1" >/dev/null 2>&1
-    [ -f "$file" ] && iconv -f UTF-16 -t UTF-8 "$file" | tr -d '\r'
+    local key=$1 file="$SESSION_DIR/registry-${#FUNCNAME[@]}.reg" parent status=0
+    rm -f "$file" "$file.utf16"
+    timeout 60 wine regedit /E "Z:$file.utf16" "$key" >/dev/null 2>&1
+    if [ -s "$file.utf16" ] && iconv -f UTF-16 -t UTF-8 "$file.utf16" | tr -d '\r' >"$file" \
+        && grep -qixF "[$key]" "$file"; then
+        cat "$file"
+        return 0
+    fi
+    parent=${key%\\*}
+    if [ "$parent" = "$key" ]; then
+        session_log "cannot read the registry key $key"
+        return 2
+    fi
+    registry "$parent" >"$file.parent" || status=$?
+    if [ $status = 0 ] && grep -qixF "[$key]" "$file.parent"; then
+        session_log "cannot read the registry key $key, which exists"
+        return 2
+    fi
+    [ $status -le 1 ] && return 1
+    return 2
+}
+key_absent() { # key_absent <key>: read, and not there
+    local status=0
+    registry "$1" >/dev/null || status=$?
+    [ $status = 1 ]
 }
 
 shortcuts() { find "$DRIVE_C" -name "*.lnk" -path "*$PROGRAM_NAME*" 2>/dev/null; }
 
 # By name as well as by key, so that an entry an older version left under another key counts.
+# Fails when the uninstall entries cannot be read.
 uninstall_entries() {
-    registry "$UNINSTALL_KEY" | awk -v name="$PROGRAM_NAME" '/^\[/ { key = $0 }
-        $0 == "\"DisplayName\"=\"" name "\"" || tolower(key) ~ /giftboard/ { print key }' | sort -u
+    local entries status=0
+    entries=$(registry "$UNINSTALL_KEY") || status=$?
+    [ $status -le 1 ] || return 2
+    awk -v name="$PROGRAM_NAME" '/^\[/ { key = $0 }
+        $0 == "\"DisplayName\"=\"" name "\"" || tolower(key) ~ /giftboard/ { print key }' \
+        <<<"$entries" | sort -u
+}
+no_uninstall_entry() {
+    local entries
+    entries=$(uninstall_entries) && [ -z "$entries" ]
 }
 
 installed_version() {
@@ -82,6 +118,6 @@ expect_uninstalled() {
     check "uninstalled: no program folder" test ! -e "$INSTALL_DIR"
     check "uninstalled: no Start-menu folder or shortcut" \
         test -z "$(shortcuts)" -a -z "$(find "$DRIVE_C" -type d -name "$PROGRAM_NAME")"
-    check "uninstalled: no uninstall entry" test -z "$(uninstall_entries)"
-    check "uninstalled: no registry key of ours" test -z "$(registry "$VENDOR_KEY")"
+    check "uninstalled: no uninstall entry" no_uninstall_entry
+    check "uninstalled: no registry key of ours" key_absent "$VENDOR_KEY"
 }

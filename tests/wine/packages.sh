@@ -177,7 +177,7 @@ expected=$(printf '%s\n' "$PROGRAM_NAME.lnk" "使用说明.lnk" "$uninstall_link
     | tr '\n' '|')
 check "installed: the Start-menu folder $PROGRAM_NAME holds $expected ($links)" \
     test "$links" = "$expected"
-registry "$UNINSTALL_KEY\\Giftboard" >"$work/entry.txt"
+registry "$UNINSTALL_KEY\\Giftboard" >"$work/entry.txt" || fail "cannot read the uninstall entry"
 grep '^"' "$work/entry.txt" | sed 's/^/    /'
 for expected in "\"DisplayName\"=\"$PROGRAM_NAME\"" "\"DisplayVersion\"=\"$version\"" \
     '"Publisher"="giftboard developers"' \
