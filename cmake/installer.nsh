@@ -7,6 +7,11 @@
 !include LogicLib.nsh
 !include FileFunc.nsh
 
+; The installer keeps each packed file's time. CPack writes the page description beside the
+; script as it packs, so it takes the commit's time (cmake/CPackWindows.cmake sets
+; SOURCE_DATE_EPOCH), as the staged files have: the same commit makes the same installer.
+!system 'touch -d "@$%SOURCE_DATE_EPOCH%" NSIS.InstallOptions.ini' = 0
+
 !define GIFTBOARD_UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${GIFTBOARD_KEY}"
 
 ; An upgrade goes where the installed version is (CPack's script records the folder there).
