@@ -9,6 +9,7 @@
 
 #include "boardtest.h"
 #include "catalogue.h"
+#include "giftpictures.h"
 #include "highdpi.h"
 #include "picture.h"
 #include "qlabelex.h"
@@ -103,37 +104,6 @@ XSettings &xsettings()
     return manager;
 }
 
-QImage pixelsOf(const QPixmap &pixmap)
-{
-    QImage image = pixmap.toImage();
-    image.setDevicePixelRatio(1);
-    return image;
-}
-
-QImage expectedPicture(const QString &path, const QSize &label, qreal scale)
-{
-    return QPixmap::fromImage(
-               QImage(path).scaled(label * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation))
-        .toImage();
-}
-
-// The pictures of both sides and of the chooser, each for the given scale.
-void verifyPictures(const BoardDriver &board, qreal scale)
-{
-    for (int side : {LeftSide, RightSide}) {
-        const QPixmap shown = board.giftPicture(side)->pixmap(Qt::ReturnByValue);
-        QCOMPARE(shown.devicePixelRatio(), scale);
-        QCOMPARE(
-            pixelsOf(shown),
-            expectedPicture(giftPathFromName(board.giftName(side)->text()), QSize(75, 75), scale));
-    }
-    for (int k = 0; k < giftCount; ++k) {
-        const QPixmap shown = board.giftLabel(k)->pixmap(Qt::ReturnByValue);
-        QCOMPARE(shown.devicePixelRatio(), scale);
-        QCOMPARE(pixelsOf(shown), expectedPicture(Catalogue::gift(k).path, QSize(50, 50), scale));
-    }
-}
-
 QList<QImage> allPictures(const BoardDriver &board)
 {
     QList<QImage> pictures;
@@ -197,13 +167,15 @@ void tst_Rescale::windowsFollowTheScaleOfTheirScreen()
     QTRY_COMPARE(xsettings().pixelSize(window->winId()), QSize(360, 390) * scale);
     QTRY_COMPARE(xsettings().pixelSize(chooser->winId()), QSize(512, 262) * scale);
     QCOMPARE(window->size(), QSize(360, 390));
-    verifyPictures(board, scale);
+    GiftPictures::verifySides(board, scale);
+    GiftPictures::verifyChooser(board, scale);
 
     xsettings().setDpi(96);
     QTRY_COMPARE(window->devicePixelRatioF(), 1.0);
     QTRY_COMPARE(xsettings().pixelSize(window->winId()), QSize(360, 390));
     QTRY_COMPARE(xsettings().pixelSize(chooser->winId()), QSize(512, 262));
-    verifyPictures(board, 1);
+    GiftPictures::verifySides(board, 1);
+    GiftPictures::verifyChooser(board, 1);
     QCOMPARE(allPictures(board), atFirst);
 }
 

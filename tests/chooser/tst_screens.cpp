@@ -5,6 +5,7 @@
 
 #include "boardtest.h"
 #include "catalogue.h"
+#include "giftpictures.h"
 #include "highdpi.h"
 #include "picture.h"
 #include "qlabelex.h"
@@ -21,42 +22,6 @@ namespace {
 QScreen *screen(int index)
 {
     return QGuiApplication::screens().value(index);
-}
-
-// The pixels of the given picture, scaled for a label of the given size on a screen of the
-// given scale.
-QImage expectedPicture(const QString &path, const QSize &label, qreal scale)
-{
-    return QPixmap::fromImage(
-               QImage(path).scaled(label * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation))
-        .toImage();
-}
-
-QImage pixelsOf(const QPixmap &pixmap)
-{
-    QImage image = pixmap.toImage();
-    image.setDevicePixelRatio(1);
-    return image;
-}
-
-void verifySidePictures(const BoardDriver &board, qreal scale)
-{
-    for (int side : {LeftSide, RightSide}) {
-        const QPixmap shown = board.giftPicture(side)->pixmap(Qt::ReturnByValue);
-        QCOMPARE(shown.devicePixelRatio(), scale);
-        QCOMPARE(
-            pixelsOf(shown),
-            expectedPicture(giftPathFromName(board.giftName(side)->text()), QSize(75, 75), scale));
-    }
-}
-
-void verifyChooserPictures(const BoardDriver &board, qreal scale)
-{
-    for (int k = 0; k < giftCount; ++k) {
-        const QPixmap shown = board.giftLabel(k)->pixmap(Qt::ReturnByValue);
-        QCOMPARE(shown.devicePixelRatio(), scale);
-        QCOMPARE(pixelsOf(shown), expectedPicture(Catalogue::gift(k).path, QSize(50, 50), scale));
-    }
 }
 
 } // namespace
@@ -129,23 +94,23 @@ void tst_Screens::chooserStaysOnPointerScreen()
 void tst_Screens::sidePicturesFollowTheWindow()
 {
     Widget *window = board.window();
-    verifySidePictures(board, 1);
+    GiftPictures::verifySides(board, 1);
     const QImage leftAtFirst = board.giftPicture(LeftSide)->pixmap(Qt::ReturnByValue).toImage();
 
     window->move(2100, 100);
     QTRY_COMPARE(window->windowHandle()->screen(), screen(1));
-    verifySidePictures(board, 1.5);
+    GiftPictures::verifySides(board, 1.5);
 
     board.openChooser(LeftSide, QPoint(2200, 200));
     QVERIFY(board.pickGift(QStringLiteral("FreeStyle")));
     QCOMPARE(board.giftName(LeftSide)->text(), QStringLiteral("FreeStyle"));
-    verifySidePictures(board, 1.5);
+    GiftPictures::verifySides(board, 1.5);
     QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(board.giftName(LeftSide)->text(), giftNameFromPath(startingGifts[LeftSide].path));
 
     window->move(100, 100);
     QTRY_COMPARE(window->windowHandle()->screen(), screen(0));
-    verifySidePictures(board, 1);
+    GiftPictures::verifySides(board, 1);
     QCOMPARE(board.giftPicture(LeftSide)->pixmap(Qt::ReturnByValue).toImage(), leftAtFirst);
 }
 
@@ -160,7 +125,7 @@ void tst_Screens::chooserPicturesFollowTheChooser()
         board.openChooser(RightSide, pointer);
         QVERIFY(QTest::qWaitForWindowExposed(chooser));
         QTRY_COMPARE(chooser->windowHandle()->screen(), screen(onScreen));
-        verifyChooserPictures(board, screen(onScreen)->devicePixelRatio());
+        GiftPictures::verifyChooser(board, screen(onScreen)->devicePixelRatio());
         chooser->close();
     }
 }

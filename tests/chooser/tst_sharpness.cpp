@@ -4,6 +4,7 @@
 
 #include "boardtest.h"
 #include "catalogue.h"
+#include "giftpictures.h"
 #include "qlabelex.h"
 #include "sidegift.h"
 
@@ -15,14 +16,6 @@ namespace {
 qreal desktopScale()
 {
     return qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble();
-}
-
-// The pixels alone; the ratio is checked on its own.
-QImage pixelsOf(const QPixmap &pixmap)
-{
-    QImage image = pixmap.toImage();
-    image.setDevicePixelRatio(1);
-    return image;
 }
 
 } // namespace
@@ -78,11 +71,11 @@ void tst_Sharpness::sidePictures()
     QCOMPARE(shown.devicePixelRatio(), scale);
     const QSize pixels = QSize(75, 75) * scale;
     QCOMPARE(shown.size(), pixels);
-    QCOMPARE(pixelsOf(shown),
+    QCOMPARE(GiftPictures::pixelsOf(shown),
              QPixmap(path).scaled(pixels, Qt::IgnoreAspectRatio, Qt::FastTransformation).toImage());
     // At 200 % the label has the 150 x 150 pixels of the picture itself.
     if (scale == 2)
-        QCOMPARE(pixelsOf(shown), QPixmap(path).toImage());
+        QCOMPARE(GiftPictures::pixelsOf(shown), QPixmap(path).toImage());
 }
 
 // What the label paints: the picture's own pixels, one to one, not a smaller copy blown up.
@@ -120,7 +113,7 @@ void tst_Sharpness::chooserPictures()
         QCOMPARE(shown.size(), pixels);
         const QImage expected = QImage(Catalogue::gift(k).path)
                                     .scaled(pixels, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-        QCOMPARE(pixelsOf(shown), QPixmap::fromImage(expected).toImage());
+        QCOMPARE(GiftPictures::pixelsOf(shown), QPixmap::fromImage(expected).toImage());
     }
 }
 
