@@ -2,8 +2,10 @@
 # Builds (once) the static Qt for Windows that the cross build links: Qt 5.15.8 from Debian's own
 # qtbase source package, with Debian's patches, cross-compiled by MinGW-w64 (posix threads) for
 # x86_64. Only what the program and its tests use is built. The installed result is cached
-# outside the repository, keyed by the source version and the options below, so later runs
-# reuse it.
+# outside the repository, keyed by everything that shapes its bytes: the source package's exact
+# version (Debian revision included), the cross tools' package versions and the options below. A
+# point release that changes any of them gives a new key, so a Qt built from other inputs is never
+# reused. The prefix holds a record of those inputs, `giftboard-qt.buildinfo`.
 #
 #   scripts/windows-qt.sh          build if missing; print the prefix on the last line
 #   scripts/windows-qt.sh --print  print the prefix that would be used, build nothing
@@ -29,9 +31,44 @@ configure_options=(
 # compiled into QtCore is a fixed path that no Windows machine has (Qt is installed under the
 # cache by -extprefix), and the compilers map the build folder out of every file name they record.
 target_prefix=/giftboard-qt
-build_identity="prefix $target_prefix; file-prefix-map to /qt-build"
-key=$(printf '%s\n' "$upstream_version" "${configure_options[@]}" "$build_identity" | sha256sum |
-    cut -c1-12)
+# Every time stamp Qt's build writes (its own resources through rcc among them) is the date of the
+# source package's newest changelog entry.
+build_identity="prefix $target_prefix; file-prefix-map to /qt-build; SOURCE_DATE_EPOCH changelog"
+cross_tools=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+    mingw-w64-x86-64-dev)
+
+# The source package apt would fetch, as "<name>.dsc SHA256:<hash>", without fetching it.
+source_dsc() {
+    apt-get source --print-uris -qq qtbase-opensource-src 2>/dev/null |
+        awk '$2 ~ /\.dsc$/ { print $2, $4; exit }'
+}
+# The package versions of the cross tools, one "name version" a line.
+tool_versions() {
+    dpkg-query -W -f='${Package} ${Version}\n' "${cross_tools[@]}" 2>/dev/null
+}
+
+if [[ "${1:-}" != "--print" ]]; then
+    scripts/install-deps.sh --windows-qt >&2
+fi
+read -r dsc dsc_hash < <(source_dsc) || true
+if [[ "${dsc:-}" != qtbase-opensource-src_"$upstream_version"*.dsc ]]; then
+    echo "apt-get source does not offer qtbase $upstream_version (check the deb-src entry)" >&2
+    exit 1
+fi
+source_version=${dsc#qtbase-opensource-src_}
+source_version=${source_version%.dsc}
+if [[ $(tool_versions | wc -l) -ne ${#cross_tools[@]} ]]; then
+    echo "The MinGW-w64 cross tools are not all installed: ${cross_tools[*]}" >&2
+    exit 1
+fi
+inputs() {
+    echo "qtbase-opensource-src $source_version"
+    echo "dsc ${dsc_hash#SHA256:}"
+    tool_versions
+    echo "configure ${configure_options[*]}"
+    echo "$build_identity"
+}
+key=$(inputs | sha256sum | cut -c1-12)
 prefix="$cache_root/qt-$upstream_version-win64-static-$key"
 
 if [[ "${1:-}" == "--print" ]]; then
@@ -44,20 +81,20 @@ if [[ -f "$prefix/.complete" ]]; then
     exit 0
 fi
 
-scripts/install-deps.sh --windows-qt >&2
-
 work="$cache_root/qt-build-$key"
 rm -rf "$work" "$prefix"
 mkdir -p "$work"
 (
     cd "$work"
-    apt-get source -qq "qtbase-opensource-src" >&2
+    apt-get source -qq "qtbase-opensource-src=$source_version" >&2
 ) 2>&1 | grep -v '^W: Download is performed unsandboxed' >&2 || true
 src=$(find "$work" -maxdepth 1 -type d -name "qtbase-opensource-src-$upstream_version*" | head -1)
-if [[ -z "$src" ]]; then
-    echo "apt-get source did not give qtbase $upstream_version (check the deb-src entry)" >&2
+if [[ -z "$src" ]] || ! sha256sum -c --quiet <<< "${dsc_hash#SHA256:}  $work/$dsc" >&2; then
+    echo "apt-get source did not give qtbase $source_version with the .dsc it announced" >&2
     exit 1
 fi
+SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$src/debian/changelog" -STimestamp)
+export SOURCE_DATE_EPOCH
 
 # The mkspec calls x86_64-w64-mingw32-gcc: the posix-threads variant, with the build folder
 # mapped out of the file names it records.
@@ -93,6 +130,7 @@ echo "== Building Qt (log: $work/build.log)" >&2
     tail -60 "$work/build.log" >&2
     exit 1
 }
+inputs > "$prefix/giftboard-qt.buildinfo"
 date -u +%FT%TZ > "$prefix/.complete"
 echo "== Qt for Windows built in $(($(date +%s) - started)) s" >&2
 rm -rf "$work"
