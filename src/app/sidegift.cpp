@@ -33,11 +33,9 @@ void SideGift::showGift(const QString &path) const
     notes->setToolTip(name->toolTip());
 }
 
-void SideGift::followScreen() const
+void SideGift::remakePicture() const
 {
-    const QPixmap shown = picture->pixmap(Qt::ReturnByValue);
-    if (!shown.isNull() && !qFuzzyCompare(shown.devicePixelRatioF(), picture->devicePixelRatioF()))
-        showPicture(path());
+    showPicture(path());
 }
 
 void SideGift::showPicture(const QString &path) const

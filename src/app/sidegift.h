@@ -38,9 +38,8 @@ struct SideGift
     void show(const QString &path, const QString &priceText) const;
     // Shows the gift of the given path and leaves the price as it is.
     void showGift(const QString &path) const;
-    // Makes the picture again for the screen the window is on now, if its pixel ratio has
-    // changed since.
-    void followScreen() const;
+    // Makes the picture again, for the pixel ratio the window is drawn at now.
+    void remakePicture() const;
 
 private:
     void showPicture(const QString &path) const;

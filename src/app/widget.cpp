@@ -6,10 +6,11 @@
 #include "chooserplacement.h"
 #include "giftcatalogue.h"
 #include "picture.h"
+#include "scalewatcher.h"
 #include "scorecommands.h"
 #include "scorehistory.h"
-#include "screenscale.h"
 #include "sidegift.h"
+#include "textfitting.h"
 #include "zoom.h"
 
 #include <QGroupBox>
@@ -77,6 +78,11 @@ Widget::Widget(QWidget *parent)
                                                      ui->lineEdit001,    ui->lineEdit002};
     for (QWidget *field : fields)
         field->setContextMenuPolicy(Qt::NoContextMenu);
+    // Counts, the difference, the centre and gift names read whole, however long.
+    const std::initializer_list<QLabel *> fitted = {ui->label_1, ui->label_2, ui->label_3,
+                                                    ui->label_4, ui->label_l, ui->label_r};
+    for (QLabel *label : fitted)
+        TextFitting::attach(label);
 
     // The whole first screen, task bar included: it bounds where the chooser opens.
     const QList<QScreen *> screens = QGuiApplication::screens();
@@ -106,7 +112,7 @@ Widget::Widget(QWidget *parent)
     connect(timer, &QTimer::timeout, this, &Widget::timer1);
 
     history = new ScoreHistory(this);
-    followScreenScales(this, &Widget::followScreen);
+    connect(new ScaleWatcher(this), &ScaleWatcher::ratioChanged, this, &Widget::remakeGiftPictures);
 }
 
 Widget::~Widget()
@@ -133,19 +139,11 @@ void Widget::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
 }
 
-// The window shows (before it first shows, it has the scale of the largest screen), moves to
-// another screen, or its screen changes scale.
-void Widget::followScreen()
+// The window is drawn at another scale: the gift pictures are made for its pixels.
+void Widget::remakeGiftPictures()
 {
-    sideGift(0).followScreen();
-    sideGift(1).followScreen();
-}
-
-bool Widget::event(QEvent *event)
-{
-    if (event->type() == QEvent::ScreenChangeInternal || event->type() == QEvent::Show)
-        followScreen();
-    return QWidget::event(event);
+    sideGift(0).remakePicture();
+    sideGift(1).remakePicture();
 }
 
 void Widget::paintEvent(QPaintEvent *)

@@ -37,7 +37,6 @@ public:
     const ScoreHistory *scoreHistory() const { return history; }
 
 protected:
-    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -91,7 +90,7 @@ private:
     void addToCount(QLabel *count, qint64 amount);
     void setGift(const QString &path, int price);
     SideGift sideGift(int ofSide) const;
-    void followScreen();
+    void remakeGiftPictures();
     void showChooser(int chosenSide, QMouseEvent *e);
     void showZoom(QMouseEvent *e);
 

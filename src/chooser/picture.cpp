@@ -3,7 +3,8 @@
 
 #include "boardtexts.h"
 #include "buildconfig.h"
-#include "screenscale.h"
+#include "scalewatcher.h"
+#include "textfitting.h"
 
 #include <QCloseEvent>
 #include <QKeySequence>
@@ -30,10 +31,11 @@ Picture::Picture(QWidget *parent)
     enableMouseTracking();
     setWindowTitle(BoardTexts::windowTitle());
     setFixedSize(512, 262);
+    TextFitting::attach(ui->labelEx_QQ);
     // Escape leaves the chooser without a pick.
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
             &QWidget::close);
-    followScreenScales(this, &Picture::followScreen);
+    connect(new ScaleWatcher(this), &ScaleWatcher::ratioChanged, this, &Picture::showGiftPictures);
 }
 
 Picture::~Picture()
@@ -49,27 +51,12 @@ void Picture::initGifts()
         (ui->*giftLabels[k])->setToolTip(gifts[k].name);
 }
 
+// For the pixel ratio the chooser is drawn at, again whenever that changes.
 void Picture::showGiftPictures()
 {
-    pictureRatio = devicePixelRatioF();
+    const qreal ratio = devicePixelRatioF();
     for (int k = 0; k < giftCount; ++k)
-        (ui->*giftLabels[k])->setPixmap(giftPicture(gifts[k].path, QSize(50, 50), pictureRatio));
-}
-
-// The pictures are made again when the chooser's scale differs from theirs: when it shows (before
-// it first shows, it has the scale of the largest screen), moves to another screen, or its screen
-// changes scale.
-void Picture::followScreen()
-{
-    if (!qFuzzyCompare(devicePixelRatioF(), pictureRatio))
-        showGiftPictures();
-}
-
-bool Picture::event(QEvent *event)
-{
-    if (event->type() == QEvent::ScreenChangeInternal || event->type() == QEvent::Show)
-        followScreen();
-    return QWidget::event(event);
+        (ui->*giftLabels[k])->setPixmap(giftPicture(gifts[k].path, QSize(50, 50), ratio));
 }
 
 void Picture::closeEvent(QCloseEvent *event)

@@ -51,21 +51,17 @@ public slots:
     void on_labelEx_QQ_entered(QEvent *e);
 
 protected:
-    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void initGifts();
     void showGiftPictures();
-    void followScreen();
     void enableMouseTracking();
     void pickGift(int index);
     void hoverGift(int index);
 
     GiftCatalogue gifts;
     Ui::Picture *ui;
-    // The device pixel ratio the gift pictures were made for.
-    qreal pictureRatio = 1;
 };
 
 #undef PICTURE_CLICK_SLOT

@@ -4,6 +4,8 @@
 #include "boardtexts.h"
 #include "buildconfig.h"
 #include "giftcatalogue.h"
+#include "scalewatcher.h"
+#include "textfitting.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -20,6 +22,11 @@ Zoom::Zoom(QWidget *parent)
     // The preview only follows the pointer: the keyboard, Escape included, stays with the chooser.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(169, 80);
+    TextFitting::attach(ui->label_name);
+    TextFitting::attach(ui->label_price);
+    // Its pictures are drawn from the resources as it paints, at whatever scale; the watcher keeps
+    // its size when the scale of its screen changes while it is shown.
+    new ScaleWatcher(this);
 }
 
 Zoom::~Zoom()

@@ -3,7 +3,7 @@
 #include "mousereport.h"
 
 QLabelEx::QLabelEx(QWidget *parent)
-    : FittingLabel(parent)
+    : QLabel(parent)
 {
 }
 

@@ -1,13 +1,13 @@
 #ifndef QLABELEX_H
 #define QLABELEX_H
 
-#include "fittinglabel.h"
 #include "mousereport.h"
 
+#include <QLabel>
+
 // A label that reports its mouse and hover events as signals, so that a window can react to
-// clicks on it with slots connected by name. It swallows the mouse events it reports. Its text
-// reads whole, as a FittingLabel's.
-class QLabelEx : public FittingLabel
+// clicks on it with slots connected by name. It swallows the mouse events it reports.
+class QLabelEx : public QLabel
 {
     Q_OBJECT
 

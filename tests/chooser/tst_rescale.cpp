@@ -1,6 +1,7 @@
-// A change of scale of the screen the windows are on, while they are shown: the scoreboard and the
-// chooser keep their size in logical pixels and make their gift pictures again for the new scale,
-// and back at 100 % the pictures are those of 100 %, pixel for pixel.
+// A change of scale of the screen the windows are on, while they are shown: the scoreboard, the
+// chooser and the preview keep their size in logical pixels, the scoreboard and the chooser make
+// their gift pictures again for the new scale, and back at 100 % the pictures are those of 100 %,
+// pixel for pixel.
 //
 // Qt 5 on X learns such a change from the Xft/DPI setting of the XSETTINGS manager, which desktops
 // change when the user sets another scale (Xft.dpi of the X resources is read once, at start).
@@ -15,6 +16,7 @@
 #include "qlabelex.h"
 #include "sidegift.h"
 #include "widget.h"
+#include "zoom.h"
 
 #include <QLabel>
 #include <QtEndian>
@@ -155,8 +157,11 @@ void tst_Rescale::windowsFollowTheScaleOfTheirScreen()
 
     Widget *window = board.window();
     QWidget *chooser = board.chooser();
+    QWidget *preview = board.preview();
     board.openChooser(RightSide, QPoint(600, 300));
     QVERIFY(QTest::qWaitForWindowExposed(chooser));
+    board.hoverGift(0, QPoint(620, 320));
+    QVERIFY(QTest::qWaitForWindowExposed(preview));
     // From 100 %, also after a row that failed half-way.
     xsettings().setDpi(96);
     QTRY_COMPARE(window->devicePixelRatioF(), 1.0);
@@ -166,6 +171,7 @@ void tst_Rescale::windowsFollowTheScaleOfTheirScreen()
     QTRY_COMPARE(window->devicePixelRatioF(), scale);
     QTRY_COMPARE(xsettings().pixelSize(window->winId()), QSize(360, 390) * scale);
     QTRY_COMPARE(xsettings().pixelSize(chooser->winId()), QSize(512, 262) * scale);
+    QTRY_COMPARE(xsettings().pixelSize(preview->winId()), QSize(169, 80) * scale);
     QCOMPARE(window->size(), QSize(360, 390));
     GiftPictures::verifySides(board, scale);
     GiftPictures::verifyChooser(board, scale);
@@ -174,6 +180,7 @@ void tst_Rescale::windowsFollowTheScaleOfTheirScreen()
     QTRY_COMPARE(window->devicePixelRatioF(), 1.0);
     QTRY_COMPARE(xsettings().pixelSize(window->winId()), QSize(360, 390));
     QTRY_COMPARE(xsettings().pixelSize(chooser->winId()), QSize(512, 262));
+    QTRY_COMPARE(xsettings().pixelSize(preview->winId()), QSize(169, 80));
     GiftPictures::verifySides(board, 1);
     GiftPictures::verifyChooser(board, 1);
     QCOMPARE(allPictures(board), atFirst);

@@ -291,12 +291,10 @@ void tst_Form::widgets_data()
 
     row("groupBox11", "QGroupBox", "Widget", {10, 29, 133, 63}, none, 0, -1, false,
         transparentSheet, 0);
-    row("label_1", "FittingLabel", "groupBox11", {7, 15, 118, 31}, yahei, 22, -1, true, none,
-        centred);
+    row("label_1", "QLabel", "groupBox11", {7, 15, 118, 31}, yahei, 22, -1, true, none, centred);
     row("groupBox_21", "QGroupBox", "Widget", {219, 29, 133, 63}, none, 0, -1, false,
         transparentSheet, 0);
-    row("label_2", "FittingLabel", "groupBox_21", {7, 15, 118, 31}, yahei, 22, -1, true, none,
-        centred);
+    row("label_2", "QLabel", "groupBox_21", {7, 15, 118, 31}, yahei, 22, -1, true, none, centred);
     row("groupBox_22", "QGroupBox", "Widget", {186, 99, 165, 131}, none, 0, -1, false,
         transparentSheet, 0);
     row("plainTextEdit2", "QPlainTextEditEx", "groupBox_22", {7, 18, 151, 105}, yahei, 12, 50, true,
@@ -348,8 +346,8 @@ void tst_Form::widgets_data()
         }
     }
 
-    row("label_3", "FittingLabel", "Widget", {144, 19, 74, 29}, yahei, 22, -1, true,
-        transparentSheet, centred);
+    row("label_3", "QLabel", "Widget", {144, 19, 74, 29}, yahei, 22, -1, true, transparentSheet,
+        centred);
     row("lineEdit1", "QLineEdit", "Widget", {10, 0, 133, 31}, yahei, 16, -1, false,
         transparentSheet, centred);
     row("lineEdit2", "QLineEdit", "Widget", {219, 0, 133, 31}, yahei, 16, -1, false,
@@ -364,8 +362,8 @@ void tst_Form::widgets_data()
         buttonSheet, 0);
     row("lineEdit_C", "QLineEdit", "Widget", {150, 242, 59, 27}, yahei, 18, 50, false,
         transparentSheet, centred);
-    row("label_4", "FittingLabel", "Widget", {144, 60, 74, 31}, yahei, 18, -1, false,
-        transparentSheet, centred);
+    row("label_4", "QLabel", "Widget", {144, 60, 74, 31}, yahei, 18, -1, false, transparentSheet,
+        centred);
     row("label_l", "QLabelEx", "Widget", {8, 361, 80, 24}, "黑体", 14, -1, false, transparentSheet,
         centred);
     row("label_r", "QLabelEx", "Widget", {270, 361, 82, 24}, "黑体", 14, -1, false,

@@ -1,4 +1,3 @@
-#include "fittinglabel.h"
 #include "qlabelex.h"
 #include "qplaintexteditex.h"
 
@@ -168,7 +167,7 @@ void tst_EventWidgets::signalsAreDeclaredInOrder()
     const QMetaObject &mo =
         kind == Label ? QLabelEx::staticMetaObject : QPlainTextEditEx::staticMetaObject;
     const QMetaObject &base =
-        kind == Label ? FittingLabel::staticMetaObject : QPlainTextEdit::staticMetaObject;
+        kind == Label ? QLabel::staticMetaObject : QPlainTextEdit::staticMetaObject;
 
     QCOMPARE(mo.className(), QTest::currentDataTag());
     QCOMPARE(mo.superClass(), &base);

@@ -1,12 +1,12 @@
-// Counts, the difference, the centre and gift names read whole in their fixed labels: a text wider
-// than its label is drawn smaller until it fits, and one that fits is drawn as a plain QLabel
-// draws it.
+// Counts, the difference, the centre and gift names read whole in their fixed labels: a text that
+// comes within a pixel of its label's sides is drawn smaller until it keeps that pixel clear, and
+// one that fits is drawn as a plain QLabel draws it.
 
 #include "boardtest.h"
 #include "catalogue.h"
-#include "fittinglabel.h"
 #include "qlabelex.h"
 #include "testinput.h"
+#include "textfitting.h"
 #include "widget.h"
 
 #include <QFontInfo>
@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QtMath>
 #include <QtTest>
 
 #include <algorithm>
@@ -25,7 +26,7 @@
 namespace {
 
 // Brings the board to a state and returns the label that then shows the text under test.
-using Setup = std::function<FittingLabel *(const BoardDriver &)>;
+using Setup = std::function<QLabel *(const BoardDriver &)>;
 
 // What a label draws over its bare background: where, and in which colour (of its most opaque
 // pixels, the most frequent: where glyphs cover whole pixels, the text's colour); and the label's
@@ -113,9 +114,16 @@ std::unique_ptr<QLabel> plainTwin(const QLabel *label, const QString &text)
     return twin;
 }
 
-FittingLabel *fitting(QWidget *widget)
+// The widget, if it is a label with its text fitted.
+QLabel *fitting(QWidget *widget)
 {
-    return qobject_cast<FittingLabel *>(widget);
+    auto *label = qobject_cast<QLabel *>(widget);
+    return label && TextFitting::of(label) ? label : nullptr;
+}
+
+QFont shownFont(const QLabel *label)
+{
+    return TextFitting::of(label)->shownFont();
 }
 
 // The side's count after its price, as large as a price can be read, is added or taken away.
@@ -144,7 +152,7 @@ int widestGift(const QFont &font)
 Setup widestGiftName(int side)
 {
     // No label where the gift could not be chosen.
-    return [=](const BoardDriver &board) -> FittingLabel * {
+    return [=](const BoardDriver &board) -> QLabel * {
         if (!board.chooseGift(side, widestGift(board.giftName(side)->font())))
             return nullptr;
         return fitting(board.giftName(side));
@@ -160,6 +168,21 @@ void hoverEntry(const BoardDriver &board, int index)
         TestInput::moveOver(board.contactLabel(), QPoint(300, 300));
     else
         board.hoverGift(index, QPoint(300, 300));
+}
+
+// A label with the text fitted, everything else as the form's label, as wide as the text's advance
+// in the label's font, widened by the slack.
+QLabel *asWideAs(QWidget *formLabel, const QString &text, int slack)
+{
+    auto *model = qobject_cast<QLabel *>(formLabel);
+    if (!model)
+        return nullptr;
+    std::unique_ptr<QLabel> twin = plainTwin(model, text);
+    TextFitting::attach(twin.get());
+    const int width = qCeil(QFontMetricsF(twin->font(), twin.get()).horizontalAdvance(text));
+    twin->resize(width + slack, twin->height());
+    twin->show();
+    return twin.release();
 }
 
 int dearestGift()
@@ -230,7 +253,8 @@ void tst_Fitting::readsWhole_data()
         << QString() << false;
     // A style sheet can set a label's font, in pixels and bold, and its colour.
     QTest::newRow("style sheet font") << Setup([](const BoardDriver &board) {
-        auto *label = new FittingLabel(board.window());
+        auto *label = new QLabel(board.window());
+        TextFitting::attach(label);
         label->setGeometry(10, 10, 100, 30);
         label->setAlignment(Qt::AlignCenter);
         label->setStyleSheet("font: bold 24px; color: rgb(200, 0, 0)");
@@ -238,6 +262,25 @@ void tst_Fitting::readsWhole_data()
         label->show();
         return label;
     }) << QString() << true;
+
+    // Texts as wide as their label, give or take a few pixels: whether drawn as they are or
+    // smaller, they keep clear of the label's sides, where hinting on a scaled screen would cut
+    // their outermost columns.
+    const struct
+    {
+        const char *form;
+        const char *text;
+    } nearFits[] = {
+        {"label_1", "2147483647"}, {"label_4", "4294967295"}, {"label_l", "打企鹅10连击"}};
+    for (const auto &nearFit : nearFits) {
+        for (int slack = -3; slack <= 3; ++slack) {
+            const QString text = QString::fromUtf8(nearFit.text);
+            const QString form = QString::fromLatin1(nearFit.form);
+            QTest::addRow("%s %+d px", nearFit.text, slack) << Setup([=](const BoardDriver &board) {
+                return asWideAs(board.widget(form), text, slack);
+            }) << text << false;
+        }
+    }
 }
 
 // The text is drawn whole. One that fits is drawn as a plain QLabel draws it. One that is wider is
@@ -249,18 +292,14 @@ void tst_Fitting::readsWhole()
     QFETCH(QString, expected);
     QFETCH(bool, wider);
 
-    FittingLabel *label = setup(board);
+    QLabel *label = setup(board);
     QVERIFY(label);
     if (!expected.isEmpty())
         QCOMPARE(label->text(), expected);
     const std::unique_ptr<QLabel> plain = plainTwin(label, label->text());
-    const QFont shown = label->shownFont();
+    const QFont shown = shownFont(label);
     if (wider)
         QVERIFY2(shown != label->font(), "the case is no wider than its label");
-    if (shown == label->font()) {
-        QCOMPARE(label->grab().toImage(), plain->grab().toImage());
-        return;
-    }
 
     const Ink ink = inkOf(label);
     QVERIFY(!ink.box.isEmpty());
@@ -276,6 +315,11 @@ void tst_Fitting::readsWhole()
         QVERIFY2(ink.box.left() > ink.contents.left(), where());
     if (!(align & Qt::AlignRight))
         QVERIFY2(ink.box.right() < ink.contents.right(), where());
+    if (shown == label->font()) {
+        QCOMPARE(label->grab().toImage(), plain->grab().toImage());
+        return;
+    }
+
     // All of it: as wide as the text drawn whole in that font.
     QVERIFY2(qAbs(ink.box.width() - wholeInkWidth(label, shown)) <= 1, where());
     QVERIFY2(ink.box.width() >= ink.contents.width() * 8 / 10, where());
@@ -322,10 +366,10 @@ void tst_Fitting::unchangedWhenItFits()
     QFETCH(QString, name);
     QFETCH(QString, text);
 
-    FittingLabel *label = fitting(board.widget(name));
+    QLabel *label = fitting(board.widget(name));
     QVERIFY(label);
     label->setText(text);
-    QCOMPARE(label->shownFont(), label->font());
+    QCOMPARE(shownFont(label), label->font());
 
     const std::unique_ptr<QLabel> plain = plainTwin(label, text);
     QCOMPARE(label->grab().toImage(), plain->grab().toImage());

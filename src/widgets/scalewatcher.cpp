@@ -1,0 +1,62 @@
+#include "scalewatcher.h"
+
+#include <QBackingStore>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+ScaleWatcher::ScaleWatcher(QWidget *window)
+    : QObject(window)
+    , window(window)
+    , ratio(window->devicePixelRatioF())
+{
+    window->installEventFilter(this);
+    // Any screen, present or added later, as the window may be on it or move there.
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    for (QScreen *screen : screens)
+        follow(screen);
+    connect(qApp, &QGuiApplication::screenAdded, this, &ScaleWatcher::follow);
+}
+
+void ScaleWatcher::follow(QScreen *screen)
+{
+    connect(screen, &QScreen::logicalDotsPerInchChanged, this, &ScaleWatcher::screenScaleChanged);
+}
+
+bool ScaleWatcher::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == window &&
+        (event->type() == QEvent::Show || event->type() == QEvent::ScreenChangeInternal))
+        check();
+    return QObject::eventFilter(watched, event);
+}
+
+void ScaleWatcher::screenScaleChanged()
+{
+    keepLogicalSize();
+    check();
+}
+
+void ScaleWatcher::keepLogicalSize()
+{
+    QWindow *handle = window->windowHandle();
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !handle ||
+        !window->isVisible() || handle->size() == window->size())
+        return;
+    handle->resize(window->size());
+    // The backing store follows size changes in logical pixels only.
+    if (QBackingStore *store = window->backingStore())
+        store->resize(window->size());
+    window->update();
+}
+
+void ScaleWatcher::check()
+{
+    const qreal now = window->devicePixelRatioF();
+    if (qFuzzyCompare(now, ratio))
+        return;
+    ratio = now;
+    emit ratioChanged(ratio);
+}
