@@ -2,39 +2,31 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 
 #include <utility>
 
 namespace {
 
+// A field is a label or a typed field.
 QString textOf(const QWidget *field)
 {
-    if (const auto *label = qobject_cast<const QLabel *>(field))
-        return label->text();
-    if (const auto *line = qobject_cast<const QLineEdit *>(field))
-        return line->text();
-    return static_cast<const QPlainTextEdit *>(field)->toPlainText();
+    if (const TypedField *typed = TypedField::of(field))
+        return typed->text();
+    return static_cast<const QLabel *>(field)->text();
 }
 
-// Setting a line edit's or an editor's text also drops the field's own undo history, which
-// would otherwise keep an erased text for good.
-void setTextOf(QWidget *field, const QString &text)
+// Labels follow the steps alone. A typed field is set only while the operator has left it at the
+// revision the step expects, from which it goes to the one the step gives it: whatever was typed
+// since stays.
+void setField(QWidget *field, const QString &text, TypedField::Revision from,
+              TypedField::Revision to)
 {
-    if (auto *label = qobject_cast<QLabel *>(field))
-        label->setText(text);
-    else if (auto *line = qobject_cast<QLineEdit *>(field))
-        line->setText(text);
-    else
-        static_cast<QPlainTextEdit *>(field)->setPlainText(text);
-}
-
-// Undo and redo set a field the operator types into only while it still shows what the step
-// left there: whatever was typed since stays. Labels follow the steps alone.
-void setBack(QWidget *field, const QString &shown, const QString &text)
-{
-    if (qobject_cast<QLabel *>(field) || textOf(field) == shown)
-        setTextOf(field, text);
+    if (TypedField *typed = TypedField::of(field)) {
+        if (typed->isAt(from))
+            typed->setText(text, to);
+    } else {
+        static_cast<QLabel *>(field)->setText(text);
+    }
 }
 
 } // namespace
@@ -66,20 +58,26 @@ void TextsCommand::change(QWidget *field, const QString &after)
     QString before = textOf(field);
     if (before == after)
         return;
-    changes.append({field, kept(std::move(before)), kept(after)});
+    TypedField::Revision revisionBefore = 0;
+    TypedField::Revision revisionAfter = 0;
+    if (TypedField *typed = TypedField::of(field)) {
+        revisionBefore = typed->revision();
+        revisionAfter = typed->newRevision();
+    }
+    changes.append({field, kept(std::move(before)), kept(after), revisionBefore, revisionAfter});
     setObsolete(false);
 }
 
 void TextsCommand::undo()
 {
     for (auto change = changes.crbegin(); change != changes.crend(); ++change)
-        setBack(change->field, change->after, change->before);
+        setField(change->field, change->before, change->revisionAfter, change->revisionBefore);
 }
 
 void TextsCommand::redo()
 {
     for (const Change &change : qAsConst(changes))
-        setBack(change.field, change.before, change.after);
+        setField(change.field, change.after, change.revisionBefore, change.revisionAfter);
 }
 
 PickCommand::PickCommand(const SideGift &side, const QString &path, const QString &priceText)
@@ -88,6 +86,9 @@ PickCommand::PickCommand(const SideGift &side, const QString &path, const QStrin
     , priceBefore(kept(side.price->text()))
     , pathAfter(kept(path))
     , priceAfter(kept(priceText))
+    , price(TypedField::of(side.price))
+    , priceRevisionBefore(price->revision())
+    , priceRevisionAfter(price->newRevision())
 {
     // The gift shown picked again at its price.
     setObsolete(pathBefore == pathAfter && priceBefore == priceAfter);
@@ -97,11 +98,11 @@ PickCommand::PickCommand(const SideGift &side, const QString &path, const QStrin
 void PickCommand::undo()
 {
     side.showGift(pathBefore);
-    setBack(side.price, priceAfter, priceBefore);
+    setField(side.price, priceBefore, priceRevisionAfter, priceRevisionBefore);
 }
 
 void PickCommand::redo()
 {
     side.showGift(pathAfter);
-    setBack(side.price, priceBefore, priceAfter);
+    setField(side.price, priceAfter, priceRevisionBefore, priceRevisionAfter);
 }

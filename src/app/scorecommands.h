@@ -2,6 +2,7 @@
 #define SCORECOMMANDS_H
 
 #include "sidegift.h"
+#include "typedfield.h"
 
 #include <QString>
 #include <QUndoCommand>
@@ -13,9 +14,9 @@ class QWidget;
 
 // One operator action on the score as a step of its history. A command holds only what its
 // action changes, as it was and as it becomes; redo() makes the change and undo() takes it back.
-// A field the operator types into (a name, the notes, a price) is set back only while it still
-// shows what the step left there, so that neither undo nor redo overwrites what was typed since.
-// A command that would change nothing is obsolete and is not kept.
+// A field the operator types into (a name, the notes, a price) is set only while the operator has
+// left it as the step found or left it (TypedField), so that neither undo nor redo overwrites
+// what was typed since. A command that would change nothing is obsolete and is not kept.
 class ScoreCommand : public QUndoCommand
 {
 public:
@@ -32,7 +33,7 @@ private:
 };
 
 // Texts of the board that one click changes: a preset or step button's count and the difference
-// it shows, or what a reset erases. The fields are labels, line edits and plain-text editors.
+// it shows, or what a reset erases. The fields are labels and typed fields (TypedField).
 class TextsCommand : public ScoreCommand
 {
 public:
@@ -52,6 +53,9 @@ private:
         QWidget *field;
         QString before;
         QString after;
+        // Of a typed field: the revision the step found, and the one it leaves.
+        TypedField::Revision revisionBefore;
+        TypedField::Revision revisionAfter;
     };
     QVector<Change> changes;
 };
@@ -73,6 +77,9 @@ private:
     QString priceBefore;
     QString pathAfter;
     QString priceAfter;
+    TypedField *price;
+    TypedField::Revision priceRevisionBefore;
+    TypedField::Revision priceRevisionAfter;
 };
 
 #endif // SCORECOMMANDS_H

@@ -1,6 +1,7 @@
 #include "scorehistory.h"
 
 #include "scorecommands.h"
+#include "typedfield.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -24,12 +25,17 @@ ScoreHistory::ScoreHistory(QWidget *window)
     window->addAction(redoAction);
     updateActions();
 
+    // The text fields: their keys, and what the operator types into them, which the steps leave.
     const QList<QLineEdit *> lines = window->findChildren<QLineEdit *>();
-    for (QLineEdit *line : lines)
+    for (QLineEdit *line : lines) {
         line->installEventFilter(this);
+        TypedField::attach(line);
+    }
     const QList<QPlainTextEdit *> editors = window->findChildren<QPlainTextEdit *>();
-    for (QPlainTextEdit *editor : editors)
+    for (QPlainTextEdit *editor : editors) {
         editor->installEventFilter(this);
+        TypedField::attach(editor);
+    }
 }
 
 ScoreHistory::~ScoreHistory() = default;

@@ -13,7 +13,8 @@ class ScoreCommand;
 
 // Undo and redo of the operator's actions on the score (button clicks, resets, gift picks) with
 // Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z anywhere in the window. Each action is one command that holds
-// only what it changes, so undoing it leaves alone whatever was typed since. Bounded in steps and
+// only what it changes, and the window's text fields are typed fields (TypedField), so undoing it
+// leaves alone whatever was typed since. Bounded in steps and
 // in the bytes of the texts the commands keep; the oldest steps go first, and the newest stays
 // even when it alone is over the bound.
 //

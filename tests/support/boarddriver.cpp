@@ -88,9 +88,9 @@ void BoardDriver::click(QWidget *target) const
     QTest::mouseClick(target, Qt::LeftButton);
 }
 
-void BoardDriver::clickPreset(int side, int amount) const
+bool BoardDriver::clickPreset(int side, int amount) const
 {
-    click(presetButton(side, amount));
+    return perform(BoardAction::preset(side, amount));
 }
 
 void BoardDriver::clickStep(int side, Step step) const
@@ -129,7 +129,10 @@ bool BoardDriver::perform(const BoardAction &action) const
 {
     if (action.kind() == BoardAction::Kind::Gift)
         return chooseGift(action.side(), action.value());
-    click(button(action));
+    QPushButton *target = button(action);
+    if (!target)
+        return failed(QStringLiteral("no button for %1").arg(action.description()));
+    click(target);
     return true;
 }
 
@@ -143,16 +146,21 @@ void BoardDriver::enter(QWidget *field, const QString &text) const
     TestInput::enterText(field, text);
 }
 
-void BoardDriver::startContest() const
+bool BoardDriver::startContest() const
 {
     type(hostName(LeftSide), QStringLiteral("红队"));
     type(hostName(RightSide), QStringLiteral("蓝队"));
     type(notes(LeftSide), QStringLiteral("alice 小明"));
     type(notes(RightSide), QStringLiteral("bob"));
-    for (int amount : {50, 50, 10, 10})
-        clickPreset(LeftSide, amount);
-    for (int amount : {50, 25, 5})
-        clickPreset(RightSide, amount);
+    for (int amount : {50, 50, 10, 10}) {
+        if (!clickPreset(LeftSide, amount))
+            return false;
+    }
+    for (int amount : {50, 25, 5}) {
+        if (!clickPreset(RightSide, amount))
+            return false;
+    }
+    return true;
 }
 
 QWidget *BoardDriver::opener(int side, OpenFrom from) const

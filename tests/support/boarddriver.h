@@ -21,9 +21,9 @@ Q_DECLARE_METATYPE(OpenFrom)
 
 // Works the scoreboard, its chooser and its preview as the operator does, in the program's own
 // terms, and reads what they show. An action that cannot be carried out (no widget has the focus
-// for a key, a right click opened no chooser) returns false and says why in a warning: a test
-// checks it with QVERIFY, which fails the test function at its own line and ends it; a benchmark
-// stops with its own report.
+// for a key, a right click opened no chooser, no button adds a preset's amount) returns false and
+// says why in a warning: a test checks it with QVERIFY, which fails the test function at its own
+// line and ends it; a benchmark stops with its own report.
 class BoardDriver : public BoardWidgets
 {
 public:
@@ -47,11 +47,12 @@ public:
 
     // A left click, as QTest makes it, on any widget.
     void click(QWidget *target) const;
-    void clickPreset(int side, int amount) const;
+    [[nodiscard]] bool clickPreset(int side, int amount) const;
     void clickStep(int side, Step step) const;
     void clickCountdown() const;
     void clickReset(Reset reset) const;
-    // The button of a preset, step, countdown or reset action.
+    // The button of a preset, step, countdown or reset action; null for a preset amount that no
+    // button adds.
     QPushButton *button(const BoardAction &action) const;
     [[nodiscard]] bool perform(const BoardAction &action) const;
 
@@ -59,7 +60,7 @@ public:
     void type(QWidget *field, const QString &text) const;
     void enter(QWidget *field, const QString &text) const;
     // A contest under way: names and notes typed, counts 120 and 80 with 40 between them.
-    void startContest() const;
+    [[nodiscard]] bool startContest() const;
 
     // The widget that a right click for a side goes to: the gift name, or the notes' viewport.
     QWidget *opener(int side, OpenFrom from) const;

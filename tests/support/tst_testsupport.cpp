@@ -2,6 +2,7 @@
 // cannot, that a state tells its differences, that every test function gets a board afresh, and
 // that what goes wrong in the fixture or the driver fails the test where it happened.
 
+#include "boardaction.h"
 #include "boardstate.h"
 #include "boardtest.h"
 #include "catalogue.h"
@@ -28,6 +29,7 @@ private slots:
     void buttonsAreTheOnesTheirNamesSay();
     void catalogueEntriesHaveTheirLabels();
     void stateTellsWhatDiffers();
+    void impossibleActionsReturnFalse();
     // In this order: the second finds none of what the first left.
     void leaveTheBoardInUse();
     void nextFunctionStartsAfresh();
@@ -99,7 +101,7 @@ void tst_TestSupport::catalogueEntriesHaveTheirLabels()
 void tst_TestSupport::stateTellsWhatDiffers()
 {
     const BoardState before = BoardState::of(board);
-    board.clickPreset(LeftSide, 5);
+    QVERIFY(board.clickPreset(LeftSide, 5));
     const BoardState after = BoardState::of(board);
 
     const auto [was, is] = before.differences(after);
@@ -112,9 +114,21 @@ void tst_TestSupport::stateTellsWhatDiffers()
     QCOMPARE(after, before);
 }
 
+// An amount that no preset button adds: the driver says so and returns false, for the test to fail
+// at its own line, rather than click nothing and end the whole program.
+void tst_TestSupport::impossibleActionsReturnFalse()
+{
+    const BoardState start = BoardState::of(board);
+    QTest::ignoreMessage(QtWarningMsg, "no button for left +7");
+    QVERIFY(!board.clickPreset(LeftSide, 7));
+    QTest::ignoreMessage(QtWarningMsg, "no button for right 100");
+    QVERIFY(!board.perform(BoardAction::preset(RightSide, 100)));
+    QCOMPARE(BoardState::of(board), start);
+}
+
 void tst_TestSupport::leaveTheBoardInUse()
 {
-    board.clickPreset(RightSide, 999);
+    QVERIFY(board.clickPreset(RightSide, 999));
     board.openChooser(LeftSide, QPoint(20, 30));
     board.hoverGift(0, QPoint(100, 40));
     QVERIFY(board.chooser()->isVisible());

@@ -163,7 +163,7 @@ void tst_NamesResets::resetsClearOnlyTheirOwnFields()
     QFETCH(bool, clearsNames);
 
     // A contest in progress: notes, names, counts 120 and 80, a typed price, a running clock.
-    board.startContest();
+    QVERIFY(board.startContest());
     QCOMPARE(board.countText(LeftSide), QStringLiteral("120"));
     QCOMPARE(board.countText(RightSide), QStringLiteral("80"));
     QCOMPARE(board.differenceText(), QStringLiteral("40"));
@@ -207,7 +207,7 @@ void tst_NamesResets::resetsClearOnlyTheirOwnFields()
     QCOMPARE(board.countdownButton()->text(), BoardTexts::stopCountdown);
 
     // Cleared counts count from 0 again, and the old difference gives way at once.
-    board.clickPreset(LeftSide, 1);
+    QVERIFY(board.clickPreset(LeftSide, 1));
     QCOMPARE(board.countText(LeftSide), clearsCounts ? QStringLiteral("1") : QStringLiteral("121"));
     QCOMPARE(board.differenceText(), clearsCounts ? QStringLiteral("1") : QStringLiteral("41"));
 }

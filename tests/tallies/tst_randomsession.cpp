@@ -23,6 +23,8 @@ struct Model
         QString price;
         QString name;
         bool renamed = false;
+        // Each change of the name takes it to a new revision; undo and redo take it back.
+        quint64 revision = 0;
     };
 
     Side sides[2];
@@ -32,6 +34,7 @@ struct Model
     QString centre = BoardTexts::idleCentre;
     // The members' titles that the form gives the sides, before any name.
     QString formMembersTitle[2];
+    quint64 latestRevision = 0;
 
     explicit Model(const BoardDriver &board)
     {
@@ -50,12 +53,16 @@ struct Model
         difference = QString::number(qAbs(sides[0].count - sides[1].count));
     }
 
+    // The operator's change or a step's: the field announces every change, which takes it to a new
+    // revision; none happens when it stays empty.
     void rename(int side, const QString &name)
     {
         Side &s = sides[side];
-        // The field announces every change; none happens when it stays empty.
-        s.renamed = s.renamed || !s.name.isEmpty() || !name.isEmpty();
+        if (s.name.isEmpty() && name.isEmpty())
+            return;
+        s.renamed = true;
         s.name = name;
+        s.revision = ++latestRevision;
     }
 
     void clearCounts()
@@ -73,14 +80,17 @@ struct Model
         rename(1, QString());
     }
 
-    // Undo and redo: a step keeps, of the fields it changed, the texts before and after. A name
-    // is set back only while it shows what the step left there; counts and difference always.
+    // Undo and redo: a step keeps, of the fields it changed, the texts before and after, and of a
+    // name the revisions. A name is set only while it is at the revision the step expects, whatever
+    // it reads; counts and difference always.
     enum Field { LeftCount, RightCount, Difference, LeftName, RightName };
     struct Change
     {
         Field field;
         QString before;
         QString after;
+        quint64 revisionBefore = 0;
+        quint64 revisionAfter = 0;
     };
     QVector<QVector<Change>> history;
     int done = 0;
@@ -90,10 +100,18 @@ struct Model
         return {countText(0), countText(1), difference, sides[0].name, sides[1].name};
     }
 
-    void setBack(Field field, const QString &shown, const QString &text)
+    quint64 revision(Field field) const
     {
-        if (field < LeftName || fields().at(field) == shown)
-            set(field, text);
+        return field < LeftName ? 0 : sides[field - LeftName].revision;
+    }
+
+    void setBack(Field field, const QString &text, quint64 from, quint64 to)
+    {
+        if (revision(field) != from)
+            return;
+        set(field, text);
+        if (field >= LeftName)
+            sides[field - LeftName].revision = to;
     }
 
     void set(Field field, const QString &text)
@@ -119,12 +137,14 @@ struct Model
     template<typename Action> void step(Action change)
     {
         const QStringList before = fields();
+        const quint64 revisions[] = {revision(LeftName), revision(RightName)};
         change();
         const QStringList after = fields();
         QVector<Change> changes;
         for (int f = 0; f < before.size(); ++f) {
             if (before.at(f) != after.at(f))
-                changes.append({Field(f), before.at(f), after.at(f)});
+                changes.append({Field(f), before.at(f), after.at(f),
+                                f < LeftName ? 0 : revisions[f - LeftName], revision(Field(f))});
         }
         if (changes.isEmpty())
             return;
@@ -147,7 +167,7 @@ struct Model
     {
         if (done > 0) {
             for (const Change &c : history.at(--done))
-                setBack(c.field, c.after, c.before);
+                setBack(c.field, c.before, c.revisionAfter, c.revisionBefore);
         }
     }
 
@@ -155,7 +175,7 @@ struct Model
     {
         if (done < history.size()) {
             for (const Change &c : history.at(done++))
-                setBack(c.field, c.before, c.after);
+                setBack(c.field, c.after, c.revisionBefore, c.revisionAfter);
         }
     }
 
@@ -309,7 +329,7 @@ void tst_RandomSession::widgetsFollowTheModel()
         } else if (roll < 30) {
             const int amount = BoardDriver::presetAmounts[std::size_t(random.bounded(9))];
             action = BoardAction::preset(side, amount).description();
-            board.clickPreset(side, amount);
+            QVERIFY(board.clickPreset(side, amount));
             model.step([&] { model.add(side, amount); });
         } else if (roll < 45) {
             const Step direction = random.bounded(2) ? Step::Plus : Step::Minus;

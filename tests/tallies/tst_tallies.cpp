@@ -75,13 +75,13 @@ void tst_Tallies::presetAddsItsCurrentText()
     QFETCH(QString, newText);
     QFETCH(QString, afterNewText);
 
-    board.clickPreset(side, amount);
+    QVERIFY(board.clickPreset(side, amount));
     QCOMPARE(board.countText(side), QString::number(amount));
     QCOMPARE(board.countText(1 - side), QString());
     QCOMPARE(board.differenceText(), QString::number(amount));
 
     board.presetButton(side, amount)->setText(newText);
-    board.clickPreset(side, amount);
+    QVERIFY(board.clickPreset(side, amount));
     QCOMPARE(board.countText(side), afterNewText);
     QCOMPARE(board.differenceText(), absText(afterNewText));
 }
@@ -241,7 +241,7 @@ void tst_Tallies::differenceIsAbsolute()
     board.count(RightSide)->setText(right);
     // A preset worth nothing changes no count but refreshes the difference.
     board.presetButton(RightSide, 1)->setText(QStringLiteral("0"));
-    board.clickPreset(RightSide, 1);
+    QVERIFY(board.clickPreset(RightSide, 1));
     QCOMPARE(board.differenceText(), difference);
 }
 

@@ -63,6 +63,8 @@ private slots:
     void clearedNameComesBackWithItsReset();
     void typingSinceAStepStays_data();
     void typingSinceAStepStays();
+    void composingFieldIsLeftAlone_data();
+    void composingFieldIsLeftAlone();
     void resetUndoneKeepsANewName();
     void giftPickIsTakenBack_data();
     void giftPickIsTakenBack();
@@ -170,7 +172,7 @@ void tst_Undo::stepIsUndoneAndRedone()
     QFETCH(BoardAction, action);
     QFETCH(QKeySequence, redo);
 
-    board.startContest();
+    QVERIFY(board.startContest());
     const BoardState before = BoardState::of(board);
     const int stepsBefore = steps();
     QVERIFY(act(action));
@@ -209,14 +211,14 @@ void tst_Undo::undoKeepsWhatWasTypedSince()
     QFETCH(int, side);
     QFETCH(QString, typed);
 
-    board.clickPreset(LeftSide, 1);
+    QVERIFY(board.clickPreset(LeftSide, 1));
     QWidget *target = field(typedInto, side);
     QTest::mouseClick(target, Qt::LeftButton);
     board.type(target, typed);
     const QString text = BoardDriver::textOf(target);
     QVERIFY(text.contains(typed));
     const QString membersTitle = board.membersTitle(LeftSide);
-    board.clickPreset(RightSide, 5);
+    QVERIFY(board.clickPreset(RightSide, 5));
     QCOMPARE(board.differenceText(), QStringLiteral("4"));
 
     QVERIFY(board.undo());
@@ -235,11 +237,11 @@ void tst_Undo::undoKeepsWhatWasTypedSince()
 
 void tst_Undo::newStepDropsRedo()
 {
-    board.clickPreset(LeftSide, 1);
-    board.clickPreset(LeftSide, 5);
+    QVERIFY(board.clickPreset(LeftSide, 1));
+    QVERIFY(board.clickPreset(LeftSide, 5));
     QVERIFY(board.undo());
     QCOMPARE(board.countText(LeftSide), QStringLiteral("1"));
-    board.clickPreset(LeftSide, 10);
+    QVERIFY(board.clickPreset(LeftSide, 10));
     QCOMPARE(board.countText(LeftSide), QStringLiteral("11"));
 
     // The +5 that was undone is gone for good.
@@ -258,16 +260,16 @@ void tst_Undo::newStepDropsRedo()
 // first click, and the last one shown after "清空计数".
 void tst_Undo::differenceComesBackAsShown()
 {
-    board.clickPreset(LeftSide, 1);
+    QVERIFY(board.clickPreset(LeftSide, 1));
     QVERIFY(board.undo());
     QCOMPARE(board.differenceText(), QString());
     QVERIFY(board.redo());
     QCOMPARE(board.differenceText(), QStringLiteral("1"));
 
-    board.startContest();
+    QVERIFY(board.startContest());
     QCOMPARE(board.differenceText(), QStringLiteral("41"));
     board.clickReset(Reset::Counts);
-    board.clickPreset(RightSide, 5);
+    QVERIFY(board.clickPreset(RightSide, 5));
     QCOMPARE(board.differenceText(), QStringLiteral("5"));
     QVERIFY(board.undo());
     QCOMPARE(board.countText(RightSide), QString());
@@ -293,7 +295,7 @@ void tst_Undo::stepKeepsOnlyWhatItChanges()
 {
     QFETCH(BoardAction, action);
 
-    board.startContest();
+    QVERIFY(board.startContest());
     const QString member = QStringLiteral("成员 member\n");
     board.enter(board.notes(LeftSide), member.repeated(10000));
     board.enter(board.notes(RightSide), member.repeated(10000));
@@ -339,7 +341,7 @@ void tst_Undo::keysWorkWhateverButtonHasFocus()
     QFETCH(BoardAction, focused);
     QFETCH(QKeySequence, redo);
 
-    board.clickPreset(LeftSide, 1);
+    QVERIFY(board.clickPreset(LeftSide, 1));
     QPushButton *target = board.button(focused);
     target->setFocus(Qt::TabFocusReason);
     QCOMPARE(QApplication::focusWidget(), target);
@@ -378,7 +380,7 @@ void tst_Undo::fieldKeepsItsOwnUndo()
     QFETCH(Field, field);
     QFETCH(int, side);
 
-    board.clickPreset(LeftSide, 1);
+    QVERIFY(board.clickPreset(LeftSide, 1));
     QWidget *target = this->field(field, side);
     const QString untouched = BoardDriver::textOf(target);
     QTest::mouseClick(target, Qt::LeftButton);
@@ -432,7 +434,7 @@ void tst_Undo::fieldWithoutHistoryPassesKeysOn()
     QFETCH(int, side);
     QFETCH(QKeySequence, redo);
 
-    board.clickPreset(RightSide, 1);
+    QVERIFY(board.clickPreset(RightSide, 1));
     QWidget *target = this->field(field, side);
     const QString untouched = BoardDriver::textOf(target);
     QTest::mouseClick(target, Qt::LeftButton);
@@ -449,7 +451,7 @@ void tst_Undo::fieldWithoutHistoryPassesKeysOn()
 // the whole reset back, the other name, the notes and the counts with it.
 void tst_Undo::clearedNameComesBackWithItsReset()
 {
-    board.startContest();
+    QVERIFY(board.startContest());
     const BoardState contest = BoardState::of(board);
     board.clickReset(Reset::All);
     QLineEdit *name = board.hostName(LeftSide);
@@ -468,6 +470,7 @@ void tst_Undo::typingSinceAStepStays_data()
     QTest::addColumn<int>("side");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<Direction>("first");
+    QTest::addColumn<bool>("typedBack"); // the text the field had before or after the step
 
     // Tagged with the form's names of the fields. "全部清空" changes the names and the notes, a
     // gift picked the price.
@@ -488,9 +491,35 @@ void tst_Undo::typingSinceAStepStays_data()
     for (const auto &f : fields) {
         const QString typed = QString::fromUtf8(f.typed);
         QTest::addRow("%s, typed after the step", f.tag)
-            << f.field << f.side << typed << Direction::Undo;
+            << f.field << f.side << typed << Direction::Undo << false;
         QTest::addRow("%s, typed after its undo", f.tag)
-            << f.field << f.side << typed << Direction::Redo;
+            << f.field << f.side << typed << Direction::Redo << false;
+    }
+
+    // What the field read before and after the step, typed again: still typing, which the keys
+    // leave alone. The first is the operator who picks 玫瑰 for the left side and types the price
+    // of the gift before it.
+    const struct
+    {
+        const char *tag;
+        Field field;
+        int side;
+        const char *before;
+        const char *after;
+    } typedBack[] = {
+        {"lineEdit001", Field::Price, LeftSide, "18888", "1"},
+        {"lineEdit1", Field::HostName, LeftSide, "红队", ""},
+        {"plainTextEdit2", Field::Notes, RightSide, "bob", ""},
+    };
+    for (const auto &f : typedBack) {
+        for (const auto &[which, text] :
+             {std::pair("before", f.before), std::pair("after", f.after)}) {
+            const QString typed = QString::fromUtf8(text);
+            QTest::addRow("%s, its text %s the step typed after the step", f.tag, which)
+                << f.field << f.side << typed << Direction::Undo << true;
+            QTest::addRow("%s, its text %s the step typed after its undo", f.tag, which)
+                << f.field << f.side << typed << Direction::Redo << true;
+        }
     }
 }
 
@@ -503,8 +532,9 @@ void tst_Undo::typingSinceAStepStays()
     QFETCH(int, side);
     QFETCH(QString, typed);
     QFETCH(Direction, first);
+    QFETCH(bool, typedBack);
 
-    board.startContest();
+    QVERIFY(board.startContest());
     const BoardState before = BoardState::of(board);
     QVERIFY(act(typedInto == Field::Price ? BoardAction::gift(side, rose)
                                           : BoardAction::reset(Reset::All)));
@@ -515,6 +545,7 @@ void tst_Undo::typingSinceAStepStays()
     QWidget *target = field(typedInto, side);
     QTest::mouseClick(TestInput::mouseTarget(target), Qt::LeftButton);
     QCOMPARE(QApplication::focusWidget(), target);
+    board.enter(target, QStringLiteral("草稿"));
     board.enter(target, typed);
     QCOMPARE(BoardDriver::textOf(target), typed);
     // The keys then go to a field with nothing of its own to undo, and on to the window.
@@ -523,8 +554,10 @@ void tst_Undo::typingSinceAStepStays()
 
     const BoardState undone = withShown(before, typedInto, side);
     const BoardState redone = withShown(after, typedInto, side);
-    QVERIFY(undone != before);
-    QVERIFY(redone != after);
+    if (!typedBack) {
+        QVERIFY(undone != before);
+        QVERIFY(redone != after);
+    }
     if (first == Direction::Undo) {
         QVERIFY(board.undo());
         QCOMPARE(BoardState::of(board), undone);
@@ -537,6 +570,64 @@ void tst_Undo::typingSinceAStepStays()
     QCOMPARE(BoardState::of(board), redone);
 }
 
+void tst_Undo::composingFieldIsLeftAlone_data()
+{
+    QTest::addColumn<Field>("field");
+    QTest::addColumn<int>("side");
+    QTest::addColumn<bool>("committed");
+
+    // Tagged with the form's names of the fields.
+    QTest::newRow("lineEdit1, committed") << Field::HostName << int(LeftSide) << true;
+    QTest::newRow("lineEdit1, withdrawn") << Field::HostName << int(LeftSide) << false;
+    QTest::newRow("plainTextEdit2, committed") << Field::Notes << int(RightSide) << true;
+    QTest::newRow("plainTextEdit2, withdrawn") << Field::Notes << int(RightSide) << false;
+}
+
+// An input method composing (Pinyin) in a field that a reset cleared: the operator is typing
+// there. Neither Ctrl+Z nor Ctrl+Y sets the field meanwhile, and what the input method commits
+// then is the field's whole text; the rest of the reset comes and goes with the keys. A
+// composition withdrawn without a commit leaves the field as the reset left it, for the keys.
+void tst_Undo::composingFieldIsLeftAlone()
+{
+    QFETCH(Field, field);
+    QFETCH(int, side);
+    QFETCH(bool, committed);
+
+    QVERIFY(board.startContest());
+    const BoardState contest = BoardState::of(board);
+    board.clickReset(Reset::All);
+    const BoardState cleared = BoardState::of(board);
+    QWidget *target = this->field(field, side);
+    QTest::mouseClick(TestInput::mouseTarget(target), Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), target);
+    QInputMethodEvent composing(QStringLiteral("hong"), {});
+    QApplication::sendEvent(target, &composing);
+    QCOMPARE(BoardDriver::textOf(target), QString());
+
+    if (!committed) {
+        QInputMethodEvent withdrawn;
+        QApplication::sendEvent(target, &withdrawn);
+        QVERIFY(board.undo());
+        QCOMPARE(BoardState::of(board), contest);
+        return;
+    }
+    QVERIFY(board.undo());
+    QCOMPARE(BoardState::of(board), withShown(contest, field, side));
+    QCOMPARE(BoardDriver::textOf(target), QString());
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("红"));
+    QApplication::sendEvent(target, &commit);
+    QCOMPARE(BoardDriver::textOf(target), QStringLiteral("红"));
+
+    // The keys from a field with nothing of its own to undo.
+    QTest::mouseClick(board.seconds(), Qt::LeftButton);
+    QVERIFY(board.redo());
+    QCOMPARE(BoardState::of(board), withShown(cleared, field, side));
+    QVERIFY(board.undo());
+    QCOMPARE(BoardState::of(board), withShown(contest, field, side));
+    QCOMPARE(BoardDriver::textOf(target), QStringLiteral("红"));
+}
+
 // As an operator would: a contest reset, a new name typed, a click on the other side, then the
 // click and the reset taken back and the reset done again. The counts and notes come and go; the
 // new name stays throughout.
@@ -547,12 +638,12 @@ void tst_Undo::resetUndoneKeepsANewName()
     board.type(name, QStringLiteral("旧名"));
     board.type(board.notes(LeftSide), QStringLiteral("alice 小明"));
     board.type(board.notes(RightSide), QStringLiteral("bob"));
-    board.clickPreset(LeftSide, 1);
+    QVERIFY(board.clickPreset(LeftSide, 1));
     const BoardState contest = BoardState::of(board);
     board.clickReset(Reset::All);
     QTest::mouseClick(name, Qt::LeftButton);
     board.type(name, QStringLiteral("新名"));
-    board.clickPreset(RightSide, 1);
+    QVERIFY(board.clickPreset(RightSide, 1));
     QCOMPARE(board.countText(RightSide), QStringLiteral("1"));
 
     QVERIFY(board.undo());
@@ -584,7 +675,7 @@ void tst_Undo::giftPickIsTakenBack()
     QFETCH(int, side);
     const QString startingGift = giftNameFromPath(startingGifts[side].path);
 
-    board.startContest();
+    QVERIFY(board.startContest());
     QLabel *name = board.giftName(side);
     const BoardState start = BoardState::of(board);
     QCOMPARE(name->text(), startingGift);
@@ -628,7 +719,7 @@ void tst_Undo::stepLimitDropsOldestSteps()
 {
     const int clicks = ScoreHistory::stepLimit + 5;
     for (int n = 0; n < clicks; ++n)
-        board.clickPreset(LeftSide, 1);
+        QVERIFY(board.clickPreset(LeftSide, 1));
     QCOMPARE(steps(), ScoreHistory::stepLimit);
 
     for (int n = 0; n < clicks; ++n)
@@ -639,9 +730,9 @@ void tst_Undo::stepLimitDropsOldestSteps()
     QCOMPARE(board.countText(LeftSide), QString::number(clicks));
 }
 
-// Long names pasted and reset again and again: the history keeps no more text than its bound,
-// the newest resets, and takes them back newest first. Each name that comes back is erased by
-// hand again, so that the reset before it finds the name as it left it.
+// Long names pasted, counted and reset again and again: the history keeps no more text than its
+// bound, the newest steps, and takes them back newest first. The newest reset brings back its name;
+// each older one brings back the count it cleared but leaves the name typed after it.
 void tst_Undo::textBoundDropsOldestSteps()
 {
     QLineEdit *name = board.hostName(LeftSide);
@@ -650,32 +741,38 @@ void tst_Undo::textBoundDropsOldestSteps()
     for (int n = 0; n < resets; ++n) {
         board.enter(name, QStringLiteral("%1 ").arg(n) + QString(100000, QLatin1Char('x')));
         names << name->text();
+        QVERIFY(board.clickPreset(LeftSide, 1));
         board.clickReset(Reset::All);
         QCOMPARE(name->text(), QString());
+        QCOMPARE(board.countText(LeftSide), QString());
         QVERIFY2(history()->keptBytes() <= ScoreHistory::byteLimit,
                  qPrintable(QString::number(history()->keptBytes())));
     }
     const int kept = steps();
-    QVERIFY(kept > 0);
-    QVERIFY(kept < resets);
+    QVERIFY(kept > 1);
+    QVERIFY(kept < 2 * resets);
 
-    // Each undo sets the name its reset erased, newest first, down to the oldest reset kept.
-    for (int n = resets - 1; n >= resets - kept; --n) {
+    QVERIFY(board.undo());
+    QCOMPARE(name->text().left(8), names.last().left(8));
+    QCOMPARE(name->text(), names.last());
+    QCOMPARE(board.countText(LeftSide), QStringLiteral("1"));
+    // Newest first: a click, then the reset before it, down to the oldest step kept.
+    for (int k = 1; k < kept; ++k) {
         QVERIFY(board.undo());
-        QCOMPARE(name->text().left(8), names.at(n).left(8));
-        QCOMPARE(name->text(), names.at(n));
-        board.enter(name, QString());
+        QCOMPARE(board.countText(LeftSide), k % 2 ? QString() : QStringLiteral("1"));
+        QVERIFY(name->text() == names.last());
     }
     // Nothing older is kept.
+    const BoardState oldest = BoardState::of(board);
     QVERIFY(board.undo());
-    QCOMPARE(name->text(), QString());
+    QCOMPARE(BoardState::of(board), oldest);
 }
 
 // A reset of notes larger than the whole bound is kept, alone: it holds no more than the notes
 // did a moment before. The steps before it go, and the next step pushes it out in turn.
 void tst_Undo::stepBeyondTextBoundIsKept()
 {
-    board.clickPreset(LeftSide, 1);
+    QVERIFY(board.clickPreset(LeftSide, 1));
     QPlainTextEdit *leftNotes = board.notes(LeftSide);
     const QString line = QStringLiteral("member\n");
     board.enter(leftNotes, line.repeated(int(ScoreHistory::byteLimit / 2 / line.size()) + 1));
@@ -695,7 +792,7 @@ void tst_Undo::stepBeyondTextBoundIsKept()
     QVERIFY(board.redo());
     QCOMPARE(leftNotes->toPlainText(), QString());
 
-    board.clickPreset(RightSide, 5);
+    QVERIFY(board.clickPreset(RightSide, 5));
     QCOMPARE(steps(), 1);
     QVERIFY(history()->keptBytes() <= ScoreHistory::byteLimit);
     QVERIFY(board.undo());
