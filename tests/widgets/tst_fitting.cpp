@@ -270,15 +270,20 @@ void tst_Fitting::readsWhole_data()
     {
         const char *form;
         const char *text;
-    } nearFits[] = {
-        {"label_1", "2147483647"}, {"label_4", "4294967295"}, {"label_l", "打企鹅10连击"}};
+    } nearFits[] = {{"label_1", "2147483647"},
+                    {"label_2", "-2147483648"},
+                    {"label_4", "4294967295"},
+                    {"label_l", "打企鹅10连击"},
+                    {"label_name", "打企鹅10连击"}};
     for (const auto &nearFit : nearFits) {
-        for (int slack = -3; slack <= 3; ++slack) {
+        for (int slack = -3; slack <= 6; ++slack) {
             const QString text = QString::fromUtf8(nearFit.text);
             const QString form = QString::fromLatin1(nearFit.form);
-            QTest::addRow("%s %+d px", nearFit.text, slack) << Setup([=](const BoardDriver &board) {
-                return asWideAs(board.widget(form), text, slack);
-            }) << text << false;
+            QTest::addRow("%s in %s's font, %+d px", nearFit.text, nearFit.form, slack)
+                << Setup([=](const BoardDriver &board) {
+                       return asWideAs(board.widget(form), text, slack);
+                   })
+                << text << false;
         }
     }
 }
