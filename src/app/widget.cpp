@@ -5,6 +5,7 @@
 #include "chooserguard.h"
 #include "chooserplacement.h"
 #include "giftcatalogue.h"
+#include "giftpicturepreload.h"
 #include "picture.h"
 #include "scalewatcher.h"
 #include "scorecommands.h"
@@ -68,6 +69,9 @@ Widget::Widget(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::Widget)
 {
+    // The chooser's pictures are decoded on a second thread while the forms are built; the chooser
+    // takes them as it sets them, and the thread is done before the scoreboard is.
+    const GiftPicturePreload preload(Picture::giftPictureSize, devicePixelRatioF());
     ui->setupUi(this);
     setWindowIcon(QIcon(QStringLiteral(":/1.ico")));
     setWindowTitle(BoardTexts::windowTitle());

@@ -1,8 +1,11 @@
 #include "giftcatalogue.h"
 
+#include "giftpicturepreload.h"
+
 #include <QImage>
 #include <QPixmap>
-#include <QSize>
+
+#include <utility>
 
 namespace {
 
@@ -77,12 +80,19 @@ QString giftPathFromName(const QString &name)
     return QStringLiteral(":/图片/") + name + QStringLiteral(".png");
 }
 
+// Decoded as an image rather than a pixmap: only the scaled copy is kept, not the full-size
+// picture that a pixmap load would leave in the global pixmap cache for the whole run.
+QImage giftImage(const QString &path, const QSize &size, qreal ratio)
+{
+    return QImage(path).scaled(size * ratio, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
 QPixmap giftPicture(const QString &path, const QSize &size, qreal ratio)
 {
-    // Decoded as an image rather than a pixmap: only the scaled copy is kept, not the full-size
-    // picture that a pixmap load would leave in the global pixmap cache for the whole run.
-    QPixmap picture = QPixmap::fromImage(
-        QImage(path).scaled(size * ratio, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    QImage image = GiftPicturePreload::take(path, size, ratio);
+    if (image.isNull())
+        image = giftImage(path, size, ratio);
+    QPixmap picture = QPixmap::fromImage(std::move(image));
     picture.setDevicePixelRatio(ratio);
     return picture;
 }

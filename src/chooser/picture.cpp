@@ -56,7 +56,7 @@ void Picture::showGiftPictures()
 {
     const qreal ratio = devicePixelRatioF();
     for (int k = 0; k < giftCount; ++k)
-        (ui->*giftLabels[k])->setPixmap(giftPicture(gifts[k].path, QSize(50, 50), ratio));
+        (ui->*giftLabels[k])->setPixmap(giftPicture(gifts[k].path, giftPictureSize, ratio));
 }
 
 void Picture::closeEvent(QCloseEvent *event)

@@ -3,6 +3,7 @@
 
 #include "giftcatalogue.h"
 
+#include <QSize>
 #include <QWidget>
 
 class QCloseEvent;
@@ -34,6 +35,9 @@ class Picture : public QWidget
     Q_OBJECT
 
 public:
+    // The size of the gift labels, in logical pixels.
+    static constexpr QSize giftPictureSize {50, 50};
+
     explicit Picture(QWidget *parent = nullptr);
     ~Picture() override;
 

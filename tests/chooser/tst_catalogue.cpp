@@ -5,6 +5,7 @@
 #include "buildconfig.h"
 #include "catalogue.h"
 #include "giftcatalogue.h"
+#include "giftpicturepreload.h"
 #include "picture.h"
 #include "qlabelex.h"
 
@@ -15,6 +16,8 @@
 #include <QPixmap>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <numeric>
 
 namespace {
 
@@ -58,6 +61,9 @@ private slots:
     void giftNameFromPath();
     void giftNameFromGarbage_data();
     void giftNameFromGarbage();
+
+    void preloadGivesTheDecodedPictures_data();
+    void preloadGivesTheDecodedPictures();
 
     void labelsInCreationOrder();
     void giftLabelGrid();
@@ -187,6 +193,44 @@ void tst_Catalogue::giftNameFromGarbage()
 }
 
 // The labels of the catalogue's entries, in the order the form makes them.
+void tst_Catalogue::preloadGivesTheDecodedPictures_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<QVector<int>>("taken"); // catalogue indexes, in the order taken
+
+    QVector<int> all(giftCount);
+    std::iota(all.begin(), all.end(), 0);
+    QTest::newRow("in catalogue order") << 1.0 << all;
+    QTest::newRow("backwards, 150 %") << 1.5 << QVector<int>(all.crbegin(), all.crend());
+    QTest::newRow("a few, 200 %") << 2.0 << QVector<int> {46, 0, 23};
+    QTest::newRow("none") << 1.0 << QVector<int>();
+}
+
+// Whichever thread decodes a picture, it is the picture decoded on the spot; it is given once,
+// only while the preload runs, and only for its own size and ratio. However few are taken, the
+// preload ends.
+void tst_Catalogue::preloadGivesTheDecodedPictures()
+{
+    QFETCH(qreal, ratio);
+    QFETCH(QVector<int>, taken);
+    const QSize size = Picture::giftPictureSize;
+    const QString first = Catalogue::gift(0).path;
+    {
+        const GiftPicturePreload preload(size, ratio);
+        QVERIFY(GiftPicturePreload::take(first, QSize(75, 75), ratio).isNull());
+        QVERIFY(GiftPicturePreload::take(first, size, ratio + 0.25).isNull());
+        QVERIFY(GiftPicturePreload::take(giftPath("无"), size, ratio).isNull());
+        for (int k : taken) {
+            const QString path = Catalogue::gift(k).path;
+            const QImage image = GiftPicturePreload::take(path, size, ratio);
+            QVERIFY(!image.isNull());
+            QCOMPARE(image, giftImage(path, size, ratio));
+            QVERIFY(GiftPicturePreload::take(path, size, ratio).isNull());
+        }
+    }
+    QVERIFY(GiftPicturePreload::take(first, size, ratio).isNull());
+}
+
 void tst_Catalogue::labelsInCreationOrder()
 {
     QStringList expected;

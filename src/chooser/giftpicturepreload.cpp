@@ -1,0 +1,85 @@
+#include "giftpicturepreload.h"
+
+#include <QMutexLocker>
+#include <QThread>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// The one preload that runs, if any. GUI thread only.
+GiftPicturePreload *running = nullptr;
+
+} // namespace
+
+GiftPicturePreload::GiftPicturePreload(const QSize &size, qreal ratio)
+    : size(size)
+    , ratio(ratio)
+{
+    Q_ASSERT(!running);
+    GiftCatalogue gifts;
+    fillGiftCatalogue(gifts);
+    for (int k = 0; k < giftCount; ++k)
+        entries[k].path = gifts[k].path;
+    thread.reset(QThread::create([this] { decodeWaiting(); }));
+    thread->start();
+    running = this;
+}
+
+GiftPicturePreload::~GiftPicturePreload()
+{
+    running = nullptr;
+    thread->wait();
+}
+
+QImage GiftPicturePreload::take(const QString &path, const QSize &size, qreal ratio)
+{
+    return running ? running->takeOwn(path, size, ratio) : QImage();
+}
+
+QImage GiftPicturePreload::takeOwn(const QString &path, const QSize &size, qreal ratio)
+{
+    if (size != this->size || !qFuzzyCompare(ratio, this->ratio))
+        return {};
+    const auto entry = std::find_if(entries.begin(), entries.end(),
+                                    [&path](const Entry &e) { return e.path == path; });
+    if (entry == entries.end())
+        return {};
+    if (claim(*entry))
+        decode(*entry);
+    QMutexLocker lock(&mutex);
+    while (entry->state == State::Decoding)
+        decoded.wait(&mutex);
+    if (entry->state != State::Done)
+        return {};
+    entry->state = State::Taken;
+    return std::move(entry->image);
+}
+
+// The second thread: every picture in catalogue order, but those the GUI thread took on itself.
+void GiftPicturePreload::decodeWaiting()
+{
+    for (Entry &entry : entries) {
+        if (claim(entry))
+            decode(entry);
+    }
+}
+
+bool GiftPicturePreload::claim(Entry &entry)
+{
+    const QMutexLocker lock(&mutex);
+    if (entry.state != State::Waiting)
+        return false;
+    entry.state = State::Decoding;
+    return true;
+}
+
+void GiftPicturePreload::decode(Entry &entry)
+{
+    QImage image = giftImage(entry.path, size, ratio);
+    const QMutexLocker lock(&mutex);
+    entry.image = std::move(image);
+    entry.state = State::Done;
+    decoded.wakeAll();
+}
