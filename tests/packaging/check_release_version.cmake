@@ -2,7 +2,7 @@
 #
 #   cmake -DVERSION=<x.y.z> -DCHANGELOG=<CHANGELOG.md> -DMETAINFO=<file>
 #         -P check_release_version.cmake
-cmake_minimum_required(VERSION 3.16)
+cmake_minimum_required(VERSION 3.25)
 
 file(READ "${CHANGELOG}" changelog)
 # The first version heading below "Unreleased".

@@ -7,7 +7,7 @@
 #
 # With INSTALL_FROM, the build tree is first installed into ROOT (emptied beforehand). ROOT is
 # removed after a successful check and kept for inspection after a failed one.
-cmake_minimum_required(VERSION 3.16)
+cmake_minimum_required(VERSION 3.25)
 
 foreach(var ROOT MANIFEST BINDIR DATADIR VERSION)
     if(NOT DEFINED ${var})
