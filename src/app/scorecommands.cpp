@@ -86,9 +86,8 @@ PickCommand::PickCommand(const SideGift &side, const QString &path, const QStrin
     , priceBefore(kept(side.price->text()))
     , pathAfter(kept(path))
     , priceAfter(kept(priceText))
-    , price(TypedField::of(side.price))
-    , priceRevisionBefore(price->revision())
-    , priceRevisionAfter(price->newRevision())
+    , priceRevisionBefore(TypedField::of(side.price)->revision())
+    , priceRevisionAfter(TypedField::of(side.price)->newRevision())
 {
     // The gift shown picked again at its price.
     setObsolete(pathBefore == pathAfter && priceBefore == priceAfter);

@@ -77,7 +77,6 @@ private:
     QString priceBefore;
     QString pathAfter;
     QString priceAfter;
-    TypedField *price;
     TypedField::Revision priceRevisionBefore;
     TypedField::Revision priceRevisionAfter;
 };

@@ -668,9 +668,11 @@ void tst_Form::qtMenusInChinese()
     }
     w()->hide();
 
-    QCOMPARE(
-        menus.keys(),
-        (QStringList {"lineEdit_C", "plainTextEdit1 QScrollBar", "plainTextEdit2 QScrollBar"}));
+    const QStringList withMenus = menus.keys();
+    QVERIFY2(
+        withMenus ==
+            QStringList({"lineEdit_C", "plainTextEdit1 QScrollBar", "plainTextEdit2 QScrollBar"}),
+        qPrintable(withMenus.join(QStringLiteral(", "))));
     const QStringList scrollMenu = {"滚动至此", "顶端",     "底部",    "向上翻页",
                                     "向下翻页", "向上滚动", "向下滚动"};
     QCOMPARE(menus.value("plainTextEdit1 QScrollBar"), scrollMenu);
