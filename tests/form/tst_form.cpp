@@ -642,7 +642,13 @@ void tst_Form::qtMenusInChinese()
             // Events over a scroll bar are the scroll bar's: no chooser there.
             if (qobject_cast<QScrollBar *>(widget))
                 QVERIFY2(!board.chooser()->isVisible(), qPrintable(name));
-            board.chooser()->close();
+            // The scoreboard active again before the next click: under Wine a chooser that was
+            // shown takes the activation later, and a menu opened meanwhile would close at once.
+            if (board.chooser()->isVisible()) {
+                board.chooser()->close();
+                QApplication::setActiveWindow(w());
+                QVERIFY(QTest::qWaitForWindowActive(w()));
+            }
         }
         QVERIFY2(clicked > 0, qPrintable(window->objectName()));
     };
