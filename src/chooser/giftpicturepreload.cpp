@@ -57,12 +57,14 @@ QImage GiftPicturePreload::takeOwn(const QString &path, const QSize &size, qreal
     return std::move(entry->image);
 }
 
-// The second thread: every picture in catalogue order, but those the GUI thread took on itself.
+// The second thread: every picture but those the GUI thread took on itself, from the last: the
+// chooser sets them from the first, so that the two threads meet rather than queue for the same
+// picture.
 void GiftPicturePreload::decodeWaiting()
 {
-    for (Entry &entry : entries) {
-        if (claim(entry))
-            decode(entry);
+    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+        if (claim(*entry))
+            decode(*entry);
     }
 }
 
