@@ -9,6 +9,24 @@ if(_giftboard_charmap AND NOT _giftboard_charmap STREQUAL "UTF-8")
         "${_giftboard_charmap}): run cpack with LC_ALL=C.UTF-8")
 endif()
 
+# makensis stores the time of every file it packs, the pictures of the installer's pages among
+# them, which it reads from the source tree: their times are those of the checkout, so two clones
+# of one commit gave installers of different bytes. It packs copies with the commit's time instead.
+if(CPACK_GENERATOR STREQUAL "NSIS")
+    set(_giftboard_pictures "${CPACK_GIFTBOARD_BINARY_DIR}/installer-pictures")
+    file(MAKE_DIRECTORY "${_giftboard_pictures}")
+    foreach(_giftboard_variable CPACK_NSIS_MUI_WELCOMEFINISHPAGE_BITMAP
+            CPACK_NSIS_MUI_UNWELCOMEFINISHPAGE_BITMAP CPACK_NSIS_MUI_HEADERIMAGE)
+        get_filename_component(_giftboard_name "${${_giftboard_variable}}" NAME)
+        set(_giftboard_copy "${_giftboard_pictures}/${_giftboard_name}")
+        file(COPY_FILE "${${_giftboard_variable}}" "${_giftboard_copy}")
+        execute_process(
+            COMMAND touch --date=@${CPACK_GIFTBOARD_SOURCE_DATE_EPOCH} "${_giftboard_copy}"
+            COMMAND_ERROR_IS_FATAL ANY)
+        set(${_giftboard_variable} "${_giftboard_copy}")
+    endforeach()
+endif()
+
 # The commit's time for what cpack runs: strip writes the time it runs into the PE header unless
 # SOURCE_DATE_EPOCH names another, and scripts/sign-windows.sh gives it to the signatures.
 set(ENV{SOURCE_DATE_EPOCH} "${CPACK_GIFTBOARD_SOURCE_DATE_EPOCH}")
