@@ -140,8 +140,6 @@ notes=$(awk -v heading="## [$version] - $date" '/^## \[/ { on = $0 == heading; n
     "$src/CHANGELOG.md")
 
 echo "== giftboard $version from $commit ($(date -u -d "@$SOURCE_DATE_EPOCH" +%FT%TZ))"
-GIFTBOARD_QT_WIN=$("$src/scripts/windows-qt.sh" --no-install | tail -n 1)
-export GIFTBOARD_QT_WIN
 
 files=("giftboard-$version-win64.zip" "giftboard-$version-win64.exe")
 mkdir "$work/out"
@@ -153,6 +151,9 @@ echo "== Linux: the .deb"
 }
 debs=("$src"/build-release/giftboard_"$version"_*.deb)
 [[ ${#debs[@]} -eq 1 && -f ${debs[0]} ]] || fail "expected one .deb of $version: ${debs[*]}"
+# Qt for Windows from its own source package, built once and cached (scripts/windows-qt.sh).
+GIFTBOARD_QT_WIN=$("$src/scripts/windows-qt.sh" --no-install | tail -n 1)
+export GIFTBOARD_QT_WIN
 echo "== Windows: the ZIP and the installer"
 (cd "$src" && cmake --workflow --preset windows-release) >"$work/windows.log" 2>&1 || {
     tail -n 40 "$work/windows.log"
