@@ -34,6 +34,7 @@ tool_files() {
         command -v "$cc" >/dev/null || continue
         readlink -f "$(command -v "$cc")"
         "$cc" -print-prog-name=cc1plus
+        "$cc" -print-prog-name=collect2
         "$cc" -print-libgcc-file-name
         "$cc" -print-file-name=libstdc++.a
     done
