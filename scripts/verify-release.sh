@@ -60,7 +60,7 @@ while read -r line; do
     *": OK") ;;
     *) failed+=("${line%%:*}") && say "${line%%:*}: does not match its checksum in SHA256SUMS" ;;
     esac
-done < <(cd "$dir" && sha256sum --check SHA256SUMS 2>/dev/null || true)
+done < <(cd "$dir" && { sha256sum --check SHA256SUMS 2>/dev/null || true; })
 [[ ${#failed[@]} -gt 0 ]] || say "every file matches SHA256SUMS"
 for f in "$dir"/*; do
     name=$(basename "$f")
@@ -122,7 +122,20 @@ GIFTBOARD_SIGN_ATTACH=$attach scripts/release-build.sh "$archive" "$work/rebuilt
 
 # 5. Byte for byte.
 echo
+source_commit=$(/usr/bin/python3 -c 'import sys, tarfile
+print(tarfile.open(sys.argv[1]).pax_headers.get("comment", "-"))' "$archive" 2>/dev/null) ||
+    source_commit=-
 for f in SHA256SUMS "${listed[@]}"; do
+    if [[ $f == "$(basename "$archive")" ]]; then
+        # Not built but built from: it is the commit the record names, or nothing is.
+        if [[ $source_commit == "$(field Commit)" ]]; then
+            echo "$f: the source of the rebuild, commit $source_commit as recorded"
+        else
+            echo "$f: differs: commit $source_commit, the .buildinfo records $(field Commit)"
+            failed+=("$f")
+        fi
+        continue
+    fi
     if cmp -s "$dir/$f" "$work/rebuilt/$f"; then
         echo "$f: same"
         continue
@@ -137,9 +150,10 @@ done
 if [[ -f $dir/SHA256SUMS.p7s ]]; then
     signer=$(openssl cms -verify -binary -inform DER -in "$dir/SHA256SUMS.p7s" \
         -content "$dir/SHA256SUMS" -noverify -out /dev/null -signer /dev/stdout 2>/dev/null |
-        openssl x509 -noout -subject -fingerprint -sha256 2>/dev/null) || signer=
+        openssl x509 -noout -subject -fingerprint -sha256 2>/dev/null | paste -sd ' ') ||
+        signer=
     if [[ -n $signer ]]; then
-        echo "SHA256SUMS.p7s: a valid signature of SHA256SUMS by" $signer
+        echo "SHA256SUMS.p7s: a valid signature of SHA256SUMS by $signer"
     else
         echo "SHA256SUMS.p7s: not a valid signature of SHA256SUMS"
         failed+=(SHA256SUMS.p7s)
