@@ -58,10 +58,10 @@ for flag in "$@"; do
         # Both builds from the source archive (Qt for Windows from its source package too), the
         # archive itself (git, gzip), the .buildinfo's tools, signing (osslsigncode; openssl for
         # the signature of SHA256SUMS), and what a check of a release needs: 7-Zip to take the
-        # signed uninstaller out of an installer, diffoscope to show a difference.
+        # signed uninstaller out of an installer, diffoscope (and zipinfo) to show a difference.
         packages+=(dpkg-dev make perl python3 g++-mingw-w64-x86-64-posix
             gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev nsis
-            git gzip xz-utils osslsigncode openssl 7zip diffoscope-minimal)
+            git gzip xz-utils osslsigncode openssl 7zip diffoscope-minimal unzip)
         deb_src=true
         ;;
     *)
