@@ -81,10 +81,12 @@ apt_update() {
 
 missing=()
 for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' ||
+        missing+=("$p")
 done
 has_deb_src() {
-    grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ || grep -qs '^deb-src ' /etc/apt/sources.list
+    grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ ||
+        grep -qs '^deb-src ' /etc/apt/sources.list
 }
 # "locale -a" spells zh_CN.UTF-8 as zh_CN.utf8.
 missing_locales=()

@@ -77,7 +77,8 @@ compare_tools() { # <what> <recorded> <here>
     while read -r line; do
         tool_differences+=("$1 $line")
     done < <(diff <(printf '%s\n' "$2") <(printf '%s\n' "$3") |
-        awk '/^</ { sub(/^< /, ""); print "recorded: " $0 } /^>/ { sub(/^> /, ""); print "here:     " $0 }')
+        awk '/^</ { sub(/^< /, ""); print "recorded: " $0 }
+             /^>/ { sub(/^> /, ""); print "here:     " $0 }')
 }
 attach=
 work=$(mktemp -d "${TMPDIR:-/tmp}/giftboard-verify.XXXXXX")
