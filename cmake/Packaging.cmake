@@ -136,6 +136,7 @@ if(WIN32)
     set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/CPackWindows.cmake")
     set(CPACK_GIFTBOARD_SIGN_SCRIPT "${PROJECT_SOURCE_DIR}/scripts/sign-windows.sh")
     set(CPACK_GIFTBOARD_TREES "${PROJECT_SOURCE_DIR}" "${PROJECT_BINARY_DIR}")
+    set(CPACK_GIFTBOARD_BINARY_DIR "${PROJECT_BINARY_DIR}")
 endif()
 
 # Source archive: the tree without build output, fetched tools or editor files.

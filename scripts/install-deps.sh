@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing for building and, by the flags given, for the
-# test suite (--test), for building Qt for Windows from Debian's source package (--windows-qt)
-# and for the Windows cross build, its packages, their signing and their tests under Wine
-# (--windows), which also need the Chinese and English locales. Uses sudo when not run as root.
+# test suite (--test), for building Qt for Windows from Debian's source package (--windows-qt),
+# for the Windows cross build, its packages, their signing and their tests under Wine
+# (--windows), which also need the Chinese and English locales, and for making or checking a
+# release (--release: both builds, the source archive, signing, diffoscope). Uses sudo when not
+# run as root. With --check it installs nothing: it lists what is missing and fails if anything is.
+#
+#   scripts/install-deps.sh [--check] [--test] [--windows-qt] [--windows] [--release]
 set -euo pipefail
 
 packages=(
@@ -15,8 +19,10 @@ packages=(
 )
 deb_src=false
 locales=()
+check=false
 for flag in "$@"; do
     case "$flag" in
+    --check) check=true ;;
     --test)
         packages+=(
             xvfb xauth xdotool openbox x11-utils imagemagick wmctrl
@@ -27,7 +33,10 @@ for flag in "$@"; do
             clang-tidy
             # What differs, where a second build of the same commit is not the same bytes.
             diffoscope-minimal
+            # The second build of the reproducibility test runs in another locale.
+            locales
         )
+        locales+=(zh_CN.UTF-8)
         ;;
     --windows-qt)
         packages+=(dpkg-dev make perl python3 g++-mingw-w64-x86-64-posix
@@ -45,6 +54,16 @@ for flag in "$@"; do
         # tested in Chinese and in English.
         locales+=(zh_CN.UTF-8 en_US.UTF-8)
         ;;
+    --release)
+        # Both builds from the source archive (Qt for Windows from its source package too), the
+        # archive itself (git, gzip), the .buildinfo's tools, signing (osslsigncode; openssl for
+        # the signature of SHA256SUMS), and what a check of a release needs: 7-Zip to take the
+        # signed uninstaller out of an installer, diffoscope (and zipinfo) to show a difference.
+        packages+=(dpkg-dev make perl python3 g++-mingw-w64-x86-64-posix
+            gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev nsis
+            git gzip xz-utils osslsigncode openssl 7zip diffoscope-minimal unzip)
+        deb_src=true
+        ;;
     *)
         echo "unknown flag: $flag" >&2
         exit 2
@@ -60,8 +79,32 @@ apt_update() {
     updated=true
 }
 
-if $deb_src && ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ \
-    && ! grep -qs '^deb-src ' /etc/apt/sources.list; then
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' ||
+        missing+=("$p")
+done
+has_deb_src() {
+    grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ ||
+        grep -qs '^deb-src ' /etc/apt/sources.list
+}
+# "locale -a" spells zh_CN.UTF-8 as zh_CN.utf8.
+missing_locales=()
+for l in "${locales[@]}"; do
+    locale -a | grep -qix "${l%.UTF-8}.utf8" || missing_locales+=("$l")
+done
+
+if $check; then
+    problems=()
+    [[ ${#missing[@]} -eq 0 ]] || problems+=("packages: ${missing[*]}")
+    ! $deb_src || has_deb_src || problems+=("Debian source packages (a deb-src entry)")
+    [[ ${#missing_locales[@]} -eq 0 ]] || problems+=("locales: ${missing_locales[*]}")
+    [[ ${#problems[@]} -eq 0 ]] && exit 0
+    printf 'missing %s\n' "${problems[@]}" >&2
+    exit 1
+fi
+
+if $deb_src && ! has_deb_src; then
     echo "Enabling Debian source packages (bookworm main)"
     "${sudo[@]}" tee /etc/apt/sources.list.d/giftboard-src.sources > /dev/null <<'EOF'
 Types: deb-src
@@ -73,10 +116,6 @@ EOF
     apt_update
 fi
 
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
 if [[ ${#missing[@]} -gt 0 ]]; then
     echo "Installing: ${missing[*]}"
     apt_update
@@ -84,15 +123,10 @@ if [[ ${#missing[@]} -gt 0 ]]; then
         "${missing[@]}"
 fi
 
-# "locale -a" spells zh_CN.UTF-8 as zh_CN.utf8.
-generate=false
-for l in "${locales[@]}"; do
-    if ! locale -a | grep -qix "${l%.UTF-8}.utf8"; then
-        echo "Enabling the locale $l"
-        "${sudo[@]}" sed -i "s/^# *\($l UTF-8\)\$/\1/" /etc/locale.gen
-        grep -q "^$l UTF-8\$" /etc/locale.gen \
-            || echo "$l UTF-8" | "${sudo[@]}" tee -a /etc/locale.gen >/dev/null
-        generate=true
-    fi
+for l in "${missing_locales[@]}"; do
+    echo "Enabling the locale $l"
+    "${sudo[@]}" sed -i "s/^# *\($l UTF-8\)\$/\1/" /etc/locale.gen
+    grep -q "^$l UTF-8\$" /etc/locale.gen \
+        || echo "$l UTF-8" | "${sudo[@]}" tee -a /etc/locale.gen >/dev/null
 done
-if $generate; then "${sudo[@]}" locale-gen >/dev/null; fi
+if [[ ${#missing_locales[@]} -gt 0 ]]; then "${sudo[@]}" locale-gen >/dev/null; fi

@@ -7,6 +7,14 @@
 #   GIFTBOARD_SIGN_PFX=/path/cert.pfx GIFTBOARD_SIGN_PASSWORD_FILE=/path/password \
 #       scripts/sign-windows.sh file.exe...
 #
+# With GIFTBOARD_SIGN_ATTACH naming a folder instead, no certificate is used: the signature
+# <folder>/<name>.sig, taken from a published release by scripts/verify-release.sh, is attached
+# as it is, where <name> is the file's name or the one given by --as (CPack names the installer
+# and its uninstaller so). The result is the published file exactly when the file is the one that
+# was signed; otherwise the signature does not match, which the comparison afterwards shows.
+#
+#   scripts/sign-windows.sh [--as NAME] file.exe...
+#
 # GIFTBOARD_SIGN_PASSWORD_FILE names a file that holds the certificate's password on its first
 # line, readable by its owner only (chmod 600); leave it unset for a certificate without one.
 # osslsigncode reads the file itself, so the password never appears on a command line, in the
@@ -14,14 +22,41 @@
 # time-stamping server, which keeps the signatures valid after the certificate expires.
 set -euo pipefail
 
+as=
+if [[ ${1:-} == --as ]]; then
+    as=${2:-}
+    shift 2 || true
+fi
 if [[ $# -eq 0 ]]; then
-    echo "usage: $0 <file.exe>..." >&2
+    echo "usage: $0 [--as NAME] <file.exe>..." >&2
     exit 2
 fi
 fail() {
     echo "sign-windows: $*" >&2
     exit 1
 }
+
+work=
+trap 'rm -rf "$work"' EXIT
+if [[ -n ${GIFTBOARD_SIGN_ATTACH:-} ]]; then
+    for file in "$@"; do
+        signature=$GIFTBOARD_SIGN_ATTACH/${as:-$(basename "$file")}.sig
+        [[ -r $signature ]] || fail "no signature $signature to attach to $file"
+        work=$(mktemp -d "$(dirname "$file")/.signing.XXXXXX")
+        # It checks the signature against the file and the certificate against a trust store it
+        # is not given, and says so; whether the bytes are the published ones is for the
+        # comparison to say.
+        osslsigncode attach-signature -sigin "$signature" -in "$file" -out "$work/signed" \
+            >/dev/null 2>&1 || true
+        [[ -s $work/signed ]] || fail "could not attach $signature to $file"
+        chmod --reference="$file" "$work/signed"
+        mv -f "$work/signed" "$file"
+        rm -rf "$work"
+        work=
+        echo "sign-windows: attached $signature to $file"
+    done
+    exit 0
+fi
 
 pfx=${GIFTBOARD_SIGN_PFX:-}
 [[ -n $pfx ]] || fail "GIFTBOARD_SIGN_PFX names no certificate"
@@ -48,8 +83,6 @@ if [[ -n ${GIFTBOARD_SIGN_TIMESTAMP_URL:-} ]]; then
     args+=(-ts "$GIFTBOARD_SIGN_TIMESTAMP_URL")
 fi
 
-work=
-trap 'rm -rf "$work"' EXIT
 for file in "$@"; do
     # Written beside the file (osslsigncode writes only new files), then renamed over it: an
     # interrupted run leaves the file unsigned, never half written.

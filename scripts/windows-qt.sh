@@ -7,8 +7,10 @@
 # point release that changes any of them gives a new key, so a Qt built from other inputs is never
 # reused. The prefix holds a record of those inputs, `giftboard-qt.buildinfo`.
 #
-#   scripts/windows-qt.sh          build if missing; print the prefix on the last line
-#   scripts/windows-qt.sh --print  print the prefix that would be used, build nothing
+#   scripts/windows-qt.sh               build if missing; print the prefix on the last line
+#   scripts/windows-qt.sh --no-install  the same, but fail rather than install what is missing
+#   scripts/windows-qt.sh --print       print the prefix that would be used, build nothing
+#   scripts/windows-qt.sh --inputs      print the inputs the key is made of, build nothing
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -47,9 +49,20 @@ tool_versions() {
     dpkg-query -W -f='${Package} ${Version}\n' "${cross_tools[@]}" 2>/dev/null
 }
 
-if [[ "${1:-}" != "--print" ]]; then
-    scripts/install-deps.sh --windows-qt >&2
-fi
+mode=${1:-}
+case $mode in
+"") scripts/install-deps.sh --windows-qt >&2 ;;
+--no-install | --print | --inputs)
+    scripts/install-deps.sh --check --windows-qt || {
+        echo "run scripts/install-deps.sh --windows-qt first" >&2
+        exit 1
+    }
+    ;;
+*)
+    echo "usage: $0 [--no-install | --print | --inputs]" >&2
+    exit 2
+    ;;
+esac
 read -r dsc dsc_hash < <(source_dsc) || true
 if [[ "${dsc:-}" != qtbase-opensource-src_"$upstream_version"*.dsc ]]; then
     echo "apt-get source does not offer qtbase $upstream_version (check the deb-src entry)" >&2
@@ -71,8 +84,11 @@ inputs() {
 key=$(inputs | sha256sum | cut -c1-12)
 prefix="$cache_root/qt-$upstream_version-win64-static-$key"
 
-if [[ "${1:-}" == "--print" ]]; then
+if [[ $mode == --print ]]; then
     echo "$prefix"
+    exit 0
+elif [[ $mode == --inputs ]]; then
+    inputs
     exit 0
 fi
 if [[ -f "$prefix/.complete" ]]; then

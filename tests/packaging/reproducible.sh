@@ -1,21 +1,25 @@
 #!/usr/bin/env bash
-# The same commit gives the same bytes: builds the program a second time, in another folder, with
-# the build's own settings (tests left out, which the program does not depend on), packs it, and
-# compares the program and the packages with those of the build under test, byte for byte. A
-# difference fails with the names of the files that differ, of the archive members that differ
-# within them, and diffoscope's account of the first lines where it is installed. The program
-# must not name the folders it was built in, nor the user's home or Qt's folder.
+# The same commit gives the same bytes: builds what ships (a configure, build and package preset
+# of one name, as scripts/release.sh runs them) from a copy of the source, and compares the
+# program and the packages byte for byte with those of a first build: the build under test, or,
+# without one, a build of another copy. The second copy lies at a path of another length, its
+# files have the time of the copy rather than of the checkout, and it is built under another time
+# zone, language and umask than the first (UTC, C.UTF-8 and 022 where this script makes the first).
+# A difference fails with the names of the files that differ, of the archive members that differ
+# within them, and diffoscope's first lines where it is installed. The programs must not name the
+# folders they were built in, nor the user's home or Qt's folder.
 #
-#   reproducible.sh <source> <build> <second build> <generators> <file>... -- <configure args>...
+#   reproducible.sh <source> <work> <preset> <first build>|- <file>... -- <configure args>...
 #
-# Each <file> is a path relative to both build folders; globs allowed.
+# Each <file> is a path relative to the build folders (the preset's binary folder in a copy);
+# globs allowed. <work> holds the copies and is removed when everything is the same.
 set -euo pipefail
 
 [[ $# -ge 6 ]] || {
-    echo "usage: $0 <source> <build> <second build> <generators> <file>... -- <args>..." >&2
+    echo "usage: $0 <source> <work> <preset> <first build>|- <file>... -- <args>..." >&2
     exit 2
 }
-source=$1 first=$2 second=$3 generators=$4
+source=$1 work=$2 preset=$3 first=$4
 shift 4
 files=()
 while [[ $# -gt 0 && $1 != -- ]]; do
@@ -25,21 +29,64 @@ done
 shift
 cmake=${CMAKE_COMMAND:-cmake}
 cpack=${CPACK_COMMAND:-cpack}
-
-rm -rf "$second"
-mkdir -p "$second"
-log=$second/steps.log
-started=$(date +%s)
-{
-    "$cmake" -S "$source" -B "$second" -DBUILD_TESTING=OFF "$@" &&
-        "$cmake" --build "$second" --target giftboard &&
-        LC_ALL=C.UTF-8 "$cpack" --config "$second/CPackConfig.cmake" -G "$generators" -B "$second"
-} >"$log" 2>&1 || {
-    tail -n 40 "$log"
-    echo "FAIL: the second build"
+[[ -n ${SOURCE_DATE_EPOCH:-} ]] || {
+    echo "FAIL: no SOURCE_DATE_EPOCH: a copy of the source has no commit to take it from"
     exit 1
 }
-echo "second build and packages: $(($(date +%s) - started)) s, in $second"
+locale -a 2>/dev/null | grep -qx 'zh_CN.utf8' || {
+    echo "FAIL: the second build runs in zh_CN.UTF-8, which is missing" \
+        "(scripts/install-deps.sh --test)"
+    exit 1
+}
+
+rm -rf "$work"
+mkdir -p "$work"
+# The source without build folders, version control or fetched tools; the copy's files get the
+# time of copying (tar -m), as a fresh checkout's would.
+copy() { # <destination>
+    mkdir -p "$1"
+    tar -C "$source" --anchored --exclude=./.git --exclude='./build*' --exclude=./dist \
+        --exclude=./tools/artwork/node_modules --exclude=./.cache -cf - . | tar -C "$1" -xmf -
+}
+# Configure, build and pack the preset in a copy, in the environment given.
+build() { # <copy> <log> <umask> <environment>...
+    local tree=$1 log=$2 mask=$3
+    shift 3
+    local started=$SECONDS
+    (
+        cd "$tree"
+        umask "$mask"
+        env "$@" "$cmake" --preset "$preset" "${configure_args[@]}" &&
+            env "$@" "$cmake" --build --preset "$preset" &&
+            env "$@" "$cpack" --preset "$preset"
+    ) >"$log" 2>&1 || {
+        tail -n 40 "$log"
+        echo "FAIL: the build in $tree"
+        exit 1
+    }
+    echo "built $preset in $tree ($*, umask $mask): $((SECONDS - started)) s"
+}
+configure_args=("$@")
+
+if [[ $first == - ]]; then
+    copy "$work/a"
+    build "$work/a" "$work/a.log" 022 TZ=UTC LC_ALL=C.UTF-8 LANGUAGE=
+    first=$work/a/build-$preset
+    first_source=$work/a
+else
+    first_source=$source
+fi
+# Another length than the first build's source folder.
+second_source=$work/second-copy
+while [[ ${#second_source} -eq ${#first_source} ]]; do second_source+=_; done
+copy "$second_source"
+# Thirteen hours and three quarters east of UTC; a POSIX zone, so that no zone data is needed.
+build "$second_source" "$work/second.log" 077 TZ=ZZZ-13:45 LC_ALL=zh_CN.UTF-8 LANGUAGE=zh_CN
+second=$second_source/build-$preset
+[[ -d $second ]] || {
+    echo "FAIL: the preset $preset does not build into build-$preset"
+    exit 1
+}
 
 # Archive members that differ, by name and checksum (ZIP: CRC, time, mode; .deb: the data).
 members() {
@@ -76,24 +123,28 @@ for pattern in "${files[@]}"; do
         fi
     done
 done
-# Nor may the program name a folder of the machine that built it: source, build, home, Qt.
-for program in "$first/src/giftboard" "$first/src/giftboard.exe"; do
-    [[ -f $program ]] || continue
-    for folder in "$source" "$first" "${GIFTBOARD_QT_WIN:-}" "${HOME:-}"; do
-        [[ ${#folder} -gt 1 ]] || continue
-        if { strings -a "$program" && strings -a -e l "$program"; } | grep -qF "$folder"; then
-            echo "FAIL: ${program#"$first"/} names $folder:"
-            { strings -a "$program" && strings -a -e l "$program"; } | grep -F "$folder" | head -n 5
-            failures=$((failures + 1))
-        else
-            echo "PASS: ${program#"$first"/} does not name $folder"
-        fi
+# Nor may a program name a folder of the machine that built it: source, build, home, Qt.
+for pair in "$first_source:$first" "$second_source:$second"; do
+    tree=${pair%%:*} build=${pair#*:}
+    for program in "$build/src/giftboard" "$build/src/giftboard.exe"; do
+        [[ -f $program ]] || continue
+        for folder in "$tree" "$build" "${GIFTBOARD_QT_WIN:-}" "${HOME:-}"; do
+            [[ ${#folder} -gt 1 ]] || continue
+            if { strings -a "$program" && strings -a -e l "$program"; } | grep -qF "$folder"; then
+                echo "FAIL: $program names $folder:"
+                { strings -a "$program" && strings -a -e l "$program"; } | grep -F "$folder" |
+                    head -n 5
+                failures=$((failures + 1))
+            else
+                echo "PASS: $program does not name $folder"
+            fi
+        done
     done
 done
 
 [[ $failures -eq 0 ]] || {
-    echo "$failures file(s) differ between $first and $second"
+    echo "$failures difference(s) between $first and $second; the copies stay in $work"
     exit 1
 }
-rm -rf "$second"
+rm -rf "$work"
 echo "all the same"

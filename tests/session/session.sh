@@ -21,6 +21,9 @@
 #   TigerVNC's Xvnc instead (no network port, RFB on a private Unix socket) and splits its
 #   framebuffer into two outputs (screen-layout.py), which Qt names VNC-0 and VNC-1. --no-wm: no
 #   window manager, for figures measured without one.
+# session_wine_run [--ran FILE] PROGRAM [ARGS]
+#   Runs a Windows program in the foreground; Wine's own failure to start, recognised exactly, is
+#   followed by one more start, and said; any other failure is returned at once.
 # session_start_wine [--dpi N]
 #   The same X server at 96 DPI and a Wine prefix ($WINEPREFIX) whose LogPixels is N (120 is
 #   125 %, 144 is 150 %, 192 is 200 %), the way Windows sets a scale. With SESSION_WINE_TEMPLATE
@@ -343,18 +346,62 @@ session_start_wine() {
     [ "$dpi" = 96 ] || session_wine_dpi "$dpi"
 }
 
-# The first start of a prefix fills it. Wine now and then fails to lay out its address space at
-# start ("failed to map the shared user data"), which says nothing about the program under test:
-# a second try starts afresh.
-session_wine_boot() { # <prefix>
-    local try
+# Wine's own failure to start, before anything of the program ran: the new process could not lay
+# out its address space ("wine: failed to map the shared user data: c0000018", any status), which
+# Wine reports through its fatal_error, status 1. Rare, and nothing to do with the program under
+# test. Recognised exactly: status 1, that line, and nothing else but Wine's note that it created
+# a new prefix; any other output or status is a failure like any other.
+SESSION_WINE_STARTUP_FAILURE='^wine: failed to map the shared user data: [0-9a-f]{8}$'
+session_wine_startup_failed() { # <status> <log of standard output and error>
+    [ "$1" = 1 ] || return 1
+    grep -qE "$SESSION_WINE_STARTUP_FAILURE" "$2" || return 1
+    ! grep -vE "$SESSION_WINE_STARTUP_FAILURE|^wine: created the configuration directory '.*'\$" \
+        "$2" | grep -q .
+}
+
+# Runs a Windows program under Wine in the foreground, prints its output and returns its status.
+# When Wine itself failed to start (above), it says so and starts the program once more; every
+# other failure is returned at once. With --ran FILE, the file's existence shows that the program
+# ran (a report it writes), which is then never taken for Wine's failure.
+session_wine_run() { # [--ran FILE] <program> [arguments]
+    local ran='' log try status
+    if [ "$1" = --ran ]; then ran=$2; shift 2; fi
+    log=$(mktemp "${SESSION_DIR:-${TMPDIR:-/tmp}}/wine-run.XXXXXX") || return 1
     for try in 1 2; do
-        WINEPREFIX=$1 timeout 120 wineboot -i >"$SESSION_DIR/wineboot.log" 2>&1 \
-            && WINEPREFIX=$1 timeout 60 wineserver -w && return 0
-        session_log "wineboot failed (try $try):"
+        status=0
+        wine "$@" >"$log" 2>&1 || status=$?
+        cat "$log"
+        if [ "$try" = 1 ] && { [ -z "$ran" ] || [ ! -e "$ran" ]; } &&
+            session_wine_startup_failed "$status" "$log"; then
+            session_log "Wine itself failed to start (above), before the program ran;" \
+                "starting it once more"
+            continue
+        fi
+        break
+    done
+    rm -f "$log"
+    return "$status"
+}
+
+# The first start of a prefix fills it. Wine's own failure to start (above) is met with one more
+# try in a fresh prefix; any other failure fails.
+session_wine_boot() { # <prefix>
+    local try status
+    for try in 1 2; do
+        status=0
+        WINEPREFIX=$1 timeout 120 wineboot -i >"$SESSION_DIR/wineboot.log" 2>&1 || status=$?
+        if [ "$status" = 0 ]; then
+            WINEPREFIX=$1 timeout 60 wineserver -w && return 0
+            session_log "wineserver did not end within 60 s after wineboot"
+            return 1
+        fi
+        session_log "wineboot failed (status $status, try $try):"
         cat "$SESSION_DIR/wineboot.log" >&2
         WINEPREFIX=$1 timeout 20 wineserver -k >/dev/null 2>&1
         rm -rf "$1"
+        [ "$try" = 1 ] && session_wine_startup_failed "$status" "$SESSION_DIR/wineboot.log" ||
+            return 1
+        session_log "that was Wine failing to start; booting once more"
     done
     return 1
 }

@@ -4,7 +4,9 @@
 # prefix on a private X server of its own, both gone when it ends. Exits with the program's status.
 #
 # A Qt Test program under Wine has no console, so "-o -,txt" (the report on standard output) would
-# send the report to the debugger: it is written to a file instead and printed from there.
+# send the report to the debugger: it is written to a file instead and printed from there. Should
+# Wine itself fail to start, before the program ran, it is started once more, and said
+# (session_wine_run); every other failure is the test's.
 set -u
 # shellcheck source=../session/session.sh
 . "$(dirname "$0")/../session/session.sh"
@@ -20,7 +22,7 @@ for arg in "$@"; do
     fi
     args+=("$arg")
 done
-wine "${args[@]}"
-status=$?
+status=0
+session_wine_run ${report:+--ran "$report"} "${args[@]}" || status=$?
 [ -z "$report" ] || cat "$report" 2>/dev/null
 exit "$status"

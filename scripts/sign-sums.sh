@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Signs a release's SHA256SUMS with the code-signing certificate that signs the programs
+# (GIFTBOARD_SIGN_PFX, GIFTBOARD_SIGN_PASSWORD_FILE; README.md, "Signing"): a detached CMS
+# (PKCS #7) signature, SHA256SUMS.p7s, beside it.
+#
+#   scripts/sign-sums.sh <dir>/SHA256SUMS
+#
+# CMS because a Windows user checks it with what Windows already has (PowerShell and the
+# certificates Windows trusts, the same trust that shows the publisher of the signed installer),
+# and a Linux user with openssl; one certificate signs everything. No signed attributes, so no
+# signing time: the same list and certificate give the same signature.
+#
+# The password is read by openssl from the file (-passin file:), never from a command line or the
+# environment; the private key passes from one openssl to the other through a pipe and is
+# written nowhere.
+set -euo pipefail
+
+fail() {
+    echo "sign-sums: $*" >&2
+    exit 1
+}
+[[ $# -eq 1 && -f $1 ]] || {
+    echo "usage: $0 <dir>/SHA256SUMS" >&2
+    exit 2
+}
+sums=$1
+pfx=${GIFTBOARD_SIGN_PFX:-}
+[[ -r $pfx ]] || fail "cannot read the certificate '$pfx' (GIFTBOARD_SIGN_PFX)"
+pass=(-passin pass:)
+password_file=${GIFTBOARD_SIGN_PASSWORD_FILE:-}
+if [[ -n $password_file ]]; then
+    [[ -r $password_file ]] || fail "cannot read the password file $password_file"
+    mode=$(stat -L -c %a "$password_file")
+    if (((8#$mode & 8#077) != 0)); then
+        fail "the password file $password_file may be read by others (mode $mode): chmod 600 it"
+    fi
+    pass=(-passin "file:$password_file")
+fi
+
+# The certificates are public; the chain above the signer's goes along, so that Windows can build
+# it.
+chain=$(openssl pkcs12 -in "$pfx" "${pass[@]}" -nokeys -cacerts 2>/dev/null) ||
+    fail "cannot read $pfx (wrong password?)"
+extra=()
+[[ -z $chain ]] || extra=(-certfile <(printf '%s\n' "$chain"))
+openssl cms -sign -binary -noattr -md sha256 -in "$sums" -outform DER -out "$sums.p7s.new" \
+    -signer <(openssl pkcs12 -in "$pfx" "${pass[@]}" -nokeys -clcerts 2>/dev/null) \
+    -inkey <(openssl pkcs12 -in "$pfx" "${pass[@]}" -nocerts -nodes 2>/dev/null) \
+    "${extra[@]}" || fail "could not sign $sums"
+mv -f "$sums.p7s.new" "$sums.p7s"
+echo "sign-sums: signed $sums"
