@@ -329,6 +329,14 @@ void tst_Dismiss::reopenedWhileOpen()
         QCoreApplication::processEvents();
         QVERIFY(!chooser->isVisible());
         QVERIFY(!preview->isVisible());
+        // Under Wine the window manager minimises the window later, and a restore that comes
+        // first is undone by it. It handles its requests in order: once a window shown after the
+        // minimise is up, the minimise is done.
+        QWidget shownAfter;
+        shownAfter.setGeometry(900, 500, 20, 20);
+        shownAfter.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shownAfter));
+        shownAfter.close();
         board.window()->showNormal();
         QVERIFY(QTest::qWaitForWindowExposed(board.window()));
     }
