@@ -123,7 +123,7 @@ int main(int argc, char *argv[])
     const double startRatio = boardMs / emptyMs;
     Bench::row("start-up to first paint, " + label + ", median of " + std::to_string(runs),
                format("%.1f ms", boardMs), format("%.1f ms (empty 360x390 QWidget)", emptyMs),
-               format("%.2fx", startRatio), "<= 1.3x", startRatio <= 1.3);
+               format("%.2fx", startRatio), "<= 1.15x", startRatio <= 1.15);
 
     const double emptyMb = Bench::median(peaks[0]), boardMb = Bench::median(peaks[1]);
     const double memoryLimit = 1.2 * emptyMb + 5;
