@@ -14,6 +14,8 @@
 # environment; the private key passes from one openssl to the other through a pipe and is
 # written nowhere.
 set -euo pipefail
+# shellcheck source-path=SCRIPTDIR source=signing-lib.sh
+. "$(dirname "$0")/signing-lib.sh"
 
 fail() {
     echo "sign-sums: $*" >&2
@@ -27,15 +29,8 @@ sums=$1
 pfx=${GIFTBOARD_SIGN_PFX:-}
 [[ -r $pfx ]] || fail "cannot read the certificate '$pfx' (GIFTBOARD_SIGN_PFX)"
 pass=(-passin pass:)
-password_file=${GIFTBOARD_SIGN_PASSWORD_FILE:-}
-if [[ -n $password_file ]]; then
-    [[ -r $password_file ]] || fail "cannot read the password file $password_file"
-    mode=$(stat -L -c %a "$password_file")
-    if (((8#$mode & 8#077) != 0)); then
-        fail "the password file $password_file may be read by others (mode $mode): chmod 600 it"
-    fi
-    pass=(-passin "file:$password_file")
-fi
+password_file=$(sign_password_file) || exit 1
+[[ -z $password_file ]] || pass=(-passin "file:$password_file")
 
 # The certificates are public; the chain above the signer's goes along, so that Windows can build
 # it.

@@ -21,6 +21,8 @@
 # environment of the build or in a log. GIFTBOARD_SIGN_TIMESTAMP_URL, if set, names an RFC 3161
 # time-stamping server, which keeps the signatures valid after the certificate expires.
 set -euo pipefail
+# shellcheck source-path=SCRIPTDIR source=signing-lib.sh
+. "$(dirname "$0")/signing-lib.sh"
 
 as=
 if [[ ${1:-} == --as ]]; then
@@ -64,15 +66,8 @@ pfx=${GIFTBOARD_SIGN_PFX:-}
 command -v osslsigncode >/dev/null || fail "osslsigncode is missing (scripts/install-deps.sh --windows)"
 
 args=(sign -pkcs12 "$pfx" -h sha256 -n "青禾陌陌主播计数器")
-password_file=${GIFTBOARD_SIGN_PASSWORD_FILE:-}
-if [[ -n $password_file ]]; then
-    [[ -r $password_file ]] || fail "cannot read the password file $password_file"
-    mode=$(stat -L -c %a "$password_file")
-    if (((8#$mode & 8#077) != 0)); then
-        fail "the password file $password_file may be read by others (mode $mode): chmod 600 it"
-    fi
-    args+=(-readpass "$password_file")
-fi
+password_file=$(sign_password_file) || exit 1
+[[ -z $password_file ]] || args+=(-readpass "$password_file")
 # The signing time the signature records is the commit's when SOURCE_DATE_EPOCH gives it (cpack
 # does), so that signing the same file with the same certificate gives the same bytes. Windows
 # judges a signature by the time-stamp server's countersignature, or else by the present time.
