@@ -102,6 +102,9 @@ chooser_and_preview_gone || fail "chooser or preview still visible with the scor
 xdo windowactivate --sync "$BOARD" || fatal "cannot bring the scoreboard back"
 poll 5 window_of_size "$SESSION_PID" "$BOARD_SIZE" >/dev/null \
     || fatal "the scoreboard did not come back"
+# Where the window manager puts it back is its own affair (under Wine, seen partly below the
+# screen): the round wants it where the first one had it.
+board_to 700 300
 wine_input_ready "$BOARD" || fatal "the scoreboard is not ready for input after its restore"
 pointer_park
 
