@@ -614,6 +614,10 @@ void tst_Form::qtMenusInChinese()
         board.notes(side)->setPlainText(longNotes);
     w()->show();
     QVERIFY(QTest::qWaitForWindowExposed(w()));
+    // Active before the first click: a menu open when the activation comes (late, under Wine)
+    // would close at once.
+    QApplication::setActiveWindow(w());
+    QVERIFY(QTest::qWaitForWindowActive(w()));
     for (int side : {LeftSide, RightSide})
         QTRY_VERIFY(board.notes(side)->verticalScrollBar()->isVisible());
 
