@@ -71,7 +71,19 @@ scenario_launch() { # scenario_launch [--dpi N]
     session_clear_qt
     export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
     session_launch giftboard "$EXE"
-    BOARD=$(wait_window 30 --name "^${TITLE}\$") || fatal "no visible window titled '$TITLE'"
+    BOARD=$(wait_window 30 --name "^${TITLE}\$")
+    # Wine itself may fail to start a process the program needs (its log says so); that is met
+    # with one more start, said. Any other failure to show the window fails at once.
+    if [ -z "$BOARD" ] && $ON_WINE &&
+        session_wine_start_failed_in "$SESSION_DIR/giftboard.log"; then
+        session_show_logs >&2
+        session_log "Wine failed to start a process of its own (above);" \
+            "starting the program once more"
+        session_wine_kill
+        session_launch giftboard "$EXE"
+        BOARD=$(wait_window 30 --name "^${TITLE}\$")
+    fi
+    [ -n "$BOARD" ] || fatal "no visible window titled '$TITLE'"
     wine_input_ready "$BOARD" || fatal "the scoreboard is not ready for input"
 }
 

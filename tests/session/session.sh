@@ -359,6 +359,14 @@ session_wine_startup_failed() { # <status> <log of standard output and error>
         "$2" | grep -q .
 }
 
+# A program started in the background (session_launch) whose window never came: did a process of
+# Wine's fail to start for it? The failure to map the shared user data is then in its log, also
+# from a process Wine started on the program's behalf (the desktop's explorer, whose messages
+# follow: "failed to start explorer", "no driver could be loaded").
+session_wine_start_failed_in() { # <log>
+    grep -qE 'wine: failed to map the shared user data: [0-9a-f]{8}$' "$1"
+}
+
 # Runs a Windows program under Wine in the foreground, prints its output and returns its status.
 # When Wine itself failed to start (above), it says so and starts the program once more; every
 # other failure is returned at once. With --ran FILE, the file's existence shows that the program

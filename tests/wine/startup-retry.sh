@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # shellcheck source-path=SCRIPTDIR
 # The Windows programs' wrapper starts a program once more only when Wine itself failed to start,
-# and says so; every other failure fails at once. A stand-in for `wine` on PATH plays each case:
+# and says so; every other failure fails at once. And the scenarios' launch tells that failure,
+# in a background program's log, from any other. A stand-in for `wine` on PATH plays each case:
 # what it prints and its status on the first and on any later start.
 set -u
 # shellcheck source=../session/session.sh
@@ -71,4 +72,23 @@ status=0
 session_wine_run --ran "$SESSION_DIR/report.txt" tst_tallies.exe >/dev/null 2>&1 || status=$?
 expect_eq "a written report: status" "$status" 1
 expect_eq "a written report: starts" "$(cat "$SESSION_DIR/count")" 1
+
+# A program started in the background whose window never came: its log tells Wine's failure to
+# start a process for it (as seen in CI, from the desktop's explorer) from any other.
+explorer="00dc:err:virtual:virtual_alloc_first_teb $usd
+00dc:err:win:get_desktop_window failed to start explorer c00000e5
+00dc:err:winediag:nodrv_CreateWindow Application tried to create a window, but no driver could be loaded."
+logs=(
+    "the desktop's explorer failed to start|$explorer|yes"
+    "the program's own process failed to start|$usd|yes"
+    "no driver, for another reason|${explorer#*$'\n'}|no"
+    "a program that crashed|wine: Unhandled page fault on read access to 0000000000000000|no"
+)
+for row in "${logs[@]}"; do
+    IFS='|' read -r -d '' name log want <<<"$row" || true
+    printf '%s\n' "$log" >"$SESSION_DIR/app.output"
+    got=no
+    session_wine_start_failed_in "$SESSION_DIR/app.output" && got=yes
+    expect_eq "background start, $name: Wine failed to start" "$got" "${want%$'\n'}"
+done
 report_end
