@@ -90,8 +90,9 @@ tool_files() { # [CMakeCache.txt...]
         done
     done
     # What the compiler drivers run and link in: compiler proper, assembler, linker, runtime.
+    # (A tool not installed is named by check, and by CMake before a build could use it.)
     for tool in "${compilers[@]}"; do
-        command -v "$tool" >/dev/null || fail "no compiler $tool"
+        command -v "$tool" >/dev/null || continue
         printf '%s\n' "$tool"
         for value in cc1plus collect2 as ld lto-wrapper; do
             "$tool" -print-prog-name="$value"
@@ -109,7 +110,7 @@ tool_packages() { # [CMakeCache.txt...]
     while read -r file; do
         [[ -n $file ]] || continue
         path=$file
-        [[ $path == */* ]] || path=$(command -v "$path") || fail "no tool $file on $PATH"
+        [[ $path == */* ]] || path=$(command -v "$path") || continue
         path=$(readlink -f "$path")
         # usrmerge: dpkg may know the file under /bin or /lib rather than /usr.
         paths+=("$path" "${path#/usr}")

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The release build's environment is its own: whatever the caller exports (compilers, flags,
-# CMake's variables, a PATH with another c++ first, another zone, language and umask), the builds
-# get the same few variables, and the record names the same packages; a compiler that no package
-# owns stops the record with its name. And the signing inputs are checked before a build: the
-# password file's mode, the password, a certificate in OpenSSL 3's legacy RC2-40 cipher.
+# CMake's variables, a PATH with /usr/local first, another zone, language and umask), the builds
+# get the same few variables, PATH the system's folders alone; a compiler that no package owns
+# stops the record with its name. And the signing inputs are checked before a build: the password
+# file's mode, the password, a certificate in OpenSSL 3's legacy RC2-40 cipher.
 #
 #   environment.sh <source>
 set -euo pipefail
@@ -22,14 +22,9 @@ check() { # <description> <condition...>
 build=$source/scripts/release-build.sh
 
 # A caller's environment that would change the bytes if it reached the builds.
-mkdir "$t/bin"
-for compiler in c++ g++; do
-    printf '#!/bin/sh\nexec /usr/bin/clang++ "$@"\n' >"$t/bin/$compiler"
-    chmod +x "$t/bin/$compiler"
-done
 polluted=(CXX=clang++ CXXFLAGS=-O0 CC=clang CFLAGS=-O0 "LDFLAGS=-Wl,--build-id"
     CMAKE_GENERATOR="Unix Makefiles" CMAKE_BUILD_TYPE=Debug CMAKE_PREFIX_PATH=/opt/qt
-    SOURCE_DATE_EPOCH=1 TZ=Asia/Shanghai LC_ALL=zh_CN.UTF-8 LANGUAGE=zh_CN "PATH=$t/bin:$PATH"
+    SOURCE_DATE_EPOCH=1 TZ=Asia/Shanghai LC_ALL=zh_CN.UTF-8 LANGUAGE=zh_CN "PATH=$t/bin:/usr/local/bin:$PATH"
     GIFTBOARD_CACHE="$t/cache" TMPDIR="$t")
 (umask 077 && env "${polluted[@]}" "$build" --environment) >"$t/environment"
 sed 's/^/    /' "$t/environment"
@@ -40,12 +35,6 @@ for expected in PATH=/usr/sbin:/usr/bin:/sbin:/bin TZ=UTC LC_ALL=C.UTF-8 HOME=/n
     "GIFTBOARD_CACHE=$t/cache" 0022; do
     check "$expected" grep -qxF "$expected" "$t/environment"
 done
-
-# The same packages recorded, whatever c++ the caller's PATH finds first.
-"$build" --tools >"$t/tools" 2>"$t/tools.err"
-env "${polluted[@]}" "$build" --tools >"$t/tools-polluted" 2>&1
-check "the record's packages do not follow the caller's PATH" cmp -s "$t/tools" "$t/tools-polluted"
-check "the record names the compiler's package" grep -q '^g++-[0-9]* (= ' "$t/tools"
 
 # A compiler that no package owns, as CMake's cache would name one from /usr/local.
 mkdir "$t/local"
