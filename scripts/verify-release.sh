@@ -5,6 +5,8 @@
 #
 #   scripts/install-deps.sh --release     once, from the same checkout
 #   scripts/verify-release.sh DIR         DIR holds the downloaded release, SHA256SUMS included
+#   scripts/verify-release.sh --no-rebuild DIR   steps 1 and 2 only: the checksums and the
+#                                         signature, in a moment, before installing anything
 #
 # In this order, each step only once the one before it passed:
 # 1. SHA256SUMS: every line a file of DIR and its checksum; anything that fails stops here, before
@@ -31,8 +33,13 @@
 set -euo pipefail
 shopt -s inherit_errexit
 
+rebuild=true
+if [[ ${1:-} == --no-rebuild ]]; then
+    rebuild=false
+    shift
+fi
 [[ $# -eq 1 && -d $1 ]] || {
-    echo "usage: $0 DIR" >&2
+    echo "usage: $0 [--no-rebuild] DIR" >&2
     exit 2
 }
 dir=$(cd "$1" && pwd)
@@ -166,6 +173,11 @@ EOF
 [[ $source_commit == "$(field Commit)" ]] ||
     fail "$archive_name is of commit $source_commit, the .buildinfo records $(field Commit)"
 
+if ! $rebuild; then
+    say "PASS: the files are those SHA256SUMS lists$([[ $signature == unsigned ]] ||
+        echo ", signed by the publisher"); not rebuilt"
+    exit 0
+fi
 scripts/release-build.sh --check
 
 # 3. A signed release's signatures, to be attached to the rebuilt files.

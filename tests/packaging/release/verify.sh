@@ -71,14 +71,17 @@ STANDIN_TOOLS="cmake (= 3.25.1-1)" "$checkout/scripts/release-build.sh" "$t/gift
     "$t/published"
 qt=$(cd "$t/published" && ls qtbase-opensource-src_*.tar)
 
-# verify <case> [<environment>...]: the case's release folder, its output and its status.
+# verify <case> [<environment>... | --option...]: the case's release folder, its output, its status.
 verify() {
-    local case=$1
+    local case=$1 environment=() options=() argument
     shift
+    for argument; do
+        if [[ $argument == --* ]]; then options+=("$argument"); else environment+=("$argument"); fi
+    done
     rm -f "$t/$case.calls"
     set +e
-    env TMPDIR="$t" STANDIN_LOG="$t/$case.calls" "$@" "$checkout/scripts/verify-release.sh" "$t/$case" \
-        >"$t/$case.out" 2>&1
+    env TMPDIR="$t" STANDIN_LOG="$t/$case.calls" "${environment[@]}" \
+        "$checkout/scripts/verify-release.sh" "${options[@]}" "$t/$case" >"$t/$case.out" 2>&1
     echo $? >"$t/$case.status"
     set -e
     sed "s/^/    [$case] /" "$t/$case.out"
@@ -130,7 +133,11 @@ release signed
 sign "$t/signed" publisher
 verify signed
 check "pinned signature: PASS" status signed 0
-check "pinned signature: named" has "$t/signed.out" "signed by the publisher's certificate $publisher"
+check "pinned signature: named" has "$t/signed.out" \
+    "signed by the publisher's certificate $publisher"
+verify signed --no-rebuild
+check "checksums and signature alone: PASS" status signed 0
+check "checksums and signature alone: nothing built" eval '! built signed'
 
 # Forged: another source, signed by a certificate of the same name that is not pinned.
 release forged
