@@ -140,9 +140,10 @@ if [[ -f $dir/SHA256SUMS.p7s ]]; then
             signature=$print
         fi
     done
+    carried_list=$(printf '%s\n' "${carried[@]:-none}" | sort -u | paste -sd ' ')
     [[ -s $work/pinned.pem ]] ||
         fail "SHA256SUMS.p7s is signed by a certificate that $pins_file does not list" \
-            "(fingerprints: $(printf '%s\n' "${carried[@]:-none}" | sort -u | paste -sd ' ')): not the publisher's"
+            "(fingerprints: $carried_list): not the publisher's"
     # No -noverify: the signer must be a pinned certificate (-nointern) and chain to one
     # (-partial_chain). Code-signing certificates are not for e-mail (-purpose any), and a pinned
     # certificate stays the publisher's after it expires (-no_check_time): the pin is the trust.

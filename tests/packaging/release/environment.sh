@@ -24,7 +24,8 @@ build=$source/scripts/release-build.sh
 # A caller's environment that would change the bytes if it reached the builds.
 polluted=(CXX=clang++ CXXFLAGS=-O0 CC=clang CFLAGS=-O0 "LDFLAGS=-Wl,--build-id"
     CMAKE_GENERATOR="Unix Makefiles" CMAKE_BUILD_TYPE=Debug CMAKE_PREFIX_PATH=/opt/qt
-    SOURCE_DATE_EPOCH=1 TZ=Asia/Shanghai LC_ALL=zh_CN.UTF-8 LANGUAGE=zh_CN "PATH=$t/bin:/usr/local/bin:$PATH"
+    SOURCE_DATE_EPOCH=1 TZ=Asia/Shanghai LC_ALL=zh_CN.UTF-8 LANGUAGE=zh_CN
+    "PATH=$t/bin:/usr/local/bin:$PATH"
     GIFTBOARD_CACHE="$t/cache" TMPDIR="$t")
 (umask 077 && env "${polluted[@]}" "$build" --environment) >"$t/environment"
 sed 's/^/    /' "$t/environment"
@@ -63,7 +64,8 @@ while read -r pfx password expected message; do
         "$source/scripts/sign-sums.sh" --check >"$t/sign.out" 2>&1; then code=0; else code=$?; fi
     sed 's/^/    /' "$t/sign.out"
     check "$pfx with $password: status $expected" test "$code" -eq "$expected"
-    [[ $message == - ]] || check "$pfx with $password: says '$message'" grep -qF "$message" "$t/sign.out"
+    [[ $message == - ]] ||
+        check "$pfx with $password: says '$message'" grep -qF "$message" "$t/sign.out"
 done <<'CASES'
 aes.pfx password 0 -
 aes.pfx shared 1 may be read by others

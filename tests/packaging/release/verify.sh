@@ -37,7 +37,8 @@ git -C "$t/repo" init -q
 echo source >"$t/repo/README.md"
 git -C "$t/repo" add README.md
 git -C "$t/repo" -c user.name=t -c user.email=t@t.invalid commit -qm source
-git -C "$t/repo" archive --format=tar --prefix=giftboard-1.2.3/ HEAD | gzip -n >"$t/giftboard-1.2.3.tar.gz"
+git -C "$t/repo" archive --format=tar --prefix=giftboard-1.2.3/ HEAD |
+    gzip -n >"$t/giftboard-1.2.3.tar.gz"
 
 # The publisher's certificate and another with the same name, as a forger would make it.
 certificate() { # <name>
@@ -67,8 +68,8 @@ publisher=$(openssl x509 -in "$t/publisher.pem" -noout -fingerprint -sha256 | se
     tr -d ':' | tr 'A-F' 'a-f')
 
 # The published release, built with the recorded tools on Debian 12.8.
-STANDIN_TOOLS="cmake (= 3.25.1-1)" "$checkout/scripts/release-build.sh" "$t/giftboard-1.2.3.tar.gz" \
-    "$t/published"
+STANDIN_TOOLS="cmake (= 3.25.1-1)" "$checkout/scripts/release-build.sh" \
+    "$t/giftboard-1.2.3.tar.gz" "$t/published"
 qt=$(cd "$t/published" && ls qtbase-opensource-src_*.tar)
 
 # verify <case> [<environment>... | --option...]: the case's release folder, its output, its status.
