@@ -56,6 +56,8 @@ fail() {
 work=$(mktemp -d "${TMPDIR:-/tmp}/giftboard-verify.XXXXXX")
 keep=false
 trap '$keep || rm -rf "$work"' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 # 1. SHA256SUMS, line by line: "<64 hex> <space or *><name>", a plain name of DIR.
 [[ -f $dir/SHA256SUMS ]] || fail "no SHA256SUMS in $dir"
