@@ -35,6 +35,8 @@ for flag in "$@"; do
             diffoscope-minimal
             # The second build of the reproducibility test runs in another locale.
             locales
+            # The release scripts' tests: a source archive, throwaway certificates.
+            git openssl
         )
         locales+=(zh_CN.UTF-8)
         ;;

@@ -5,20 +5,60 @@
 #
 #   scripts/release-build.sh ARCHIVE OUT   the release's files into the folder OUT, which is new
 #   scripts/release-build.sh --check       fail, naming what to install, unless everything is there
-#   scripts/release-build.sh --tools       the "package (= version)" lines of the .buildinfo
+#   scripts/release-build.sh --tools [CMakeCache.txt...]
+#                                          the "package (= version)" lines of the .buildinfo: the
+#                                          compilers those build folders used, else those CMake
+#                                          will find
+#   scripts/release-build.sh --environment the environment the builds run in, and the umask
 #
 # OUT receives, for version V: giftboard-V-win64.zip, giftboard-V-win64.exe, giftboard_V_amd64.deb,
-# the archive itself, giftboard-V.buildinfo (what built them), RELEASE-NOTES.md and SHA256SUMS
-# over all of them. Signed (GIFTBOARD_SIGN_PFX, README.md "Signing"): the programs and the
-# installer are signed, SHA256SUMS.unsigned holds what the same build gives unsigned, and
+# the archive itself, the qtbase source package the Windows program's Qt was built from
+# (qtbase-opensource-src_<debian version>.tar, from scripts/windows-qt.sh --source; with
+# GIFTBOARD_QT_SOURCE naming such a file, that one is built from and published),
+# giftboard-V.buildinfo (what built them), RELEASE-NOTES.md and SHA256SUMS over all of them.
+# Signed (GIFTBOARD_SIGN_PFX, README.md "Signing"): the programs and the installer are signed, SHA256SUMS.unsigned holds what the same build gives unsigned, and
 # SHA256SUMS.p7s is a detached CMS signature of SHA256SUMS made with the same certificate. With
 # GIFTBOARD_SIGN_ATTACH naming a folder of signatures taken from a published release (by
 # verify-release.sh), those are attached instead of signing, which gives the published bytes when
 # the build gives the published unsigned ones.
 #
+# The builds run in an environment made here and nothing else of the caller's: PATH of the
+# system's folders only (no /usr/local, no ~/bin), an empty HOME, TZ=UTC, LC_ALL=C.UTF-8, umask 022
+# and the archive's SOURCE_DATE_EPOCH. Only the project's own variables pass: GIFTBOARD_CACHE (the
+# Qt cache, from the caller's HOME when unset), GIFTBOARD_QT_SOURCE and the signing ones. So CC,
+# CXX, CXXFLAGS, LDFLAGS, CMAKE_* or a compiler in /usr/local cannot change a byte.
+#
 # Nothing is installed here; the caller installs first (scripts/install-deps.sh --release).
 set -euo pipefail
+shopt -s inherit_errexit
 here=$(cd "$(dirname "$0")" && pwd)
+
+clean_path=/usr/sbin:/usr/bin:/sbin:/bin
+# Started again under env -i unless the environment is already the clean one: nothing exported
+# but what is set here (and what bash itself exports).
+clean() {
+    local name
+    [[ $PATH == "$clean_path" && ${TZ:-} == UTC && ${LC_ALL:-} == C.UTF-8 ]] || return 1
+    for name in $(compgen -e); do
+        case $name in
+        PATH | HOME | TZ | LC_ALL | PWD | OLDPWD | SHLVL | _ | GIFTBOARD_CACHE) ;;
+        GIFTBOARD_RELEASE_TMP | GIFTBOARD_QT_SOURCE | GIFTBOARD_SIGN_*) ;;
+        *) return 1 ;;
+        esac
+    done
+}
+if ! clean; then
+    environment=("PATH=$clean_path" HOME=/nonexistent TZ=UTC LC_ALL=C.UTF-8
+        "GIFTBOARD_CACHE=${GIFTBOARD_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/giftboard}"
+        # Where the work folder goes; the builds get a TMPDIR of their own in it.
+        "GIFTBOARD_RELEASE_TMP=${GIFTBOARD_RELEASE_TMP:-${TMPDIR:-/tmp}}")
+    for name in GIFTBOARD_QT_SOURCE GIFTBOARD_SIGN_PFX GIFTBOARD_SIGN_PASSWORD_FILE \
+        GIFTBOARD_SIGN_ATTACH GIFTBOARD_SIGN_TIMESTAMP_URL; do
+        [[ -z ${!name:-} ]] || environment+=("$name=${!name}")
+    done
+    exec env -i "${environment[@]}" /bin/bash "$here/${0##*/}" "$@"
+fi
+umask 022
 
 fail() {
     echo "release: $*" >&2
@@ -28,25 +68,62 @@ fail() {
 # What shapes the bytes: the package of each tool the builds run, found from the tool itself so
 # that a compiler of another major version is named as what it is, and the packages whose files
 # the builds read (headers, libraries, Qt's tools and translations, NSIS' stubs and plug-ins).
-tool_files() {
-    local cc
-    for cc in g++ x86_64-w64-mingw32-g++-posix; do
-        command -v "$cc" >/dev/null || continue
-        readlink -f "$(command -v "$cc")"
-        "$cc" -print-prog-name=cc1plus
-        "$cc" -print-prog-name=collect2
-        "$cc" -print-libgcc-file-name
-        "$cc" -print-file-name=libstdc++.a
+# The compilers are those CMake used, read from the build folders' caches; before a build, those
+# it will find on the clean PATH (c++ first, as CMake looks; the toolchain file names MinGW-w64's).
+cache_tools=(CMAKE_CXX_COMPILER CMAKE_C_COMPILER CMAKE_RC_COMPILER CMAKE_AR CMAKE_RANLIB
+    CMAKE_STRIP CMAKE_LINKER CMAKE_MAKE_PROGRAM)
+tool_files() { # [CMakeCache.txt...]
+    local compilers=() others=() cache name value tool
+    if [[ $# -eq 0 ]]; then
+        compilers=(c++ x86_64-w64-mingw32-g++-posix)
+        others=(ninja x86_64-w64-mingw32-windres x86_64-linux-gnu-strip x86_64-w64-mingw32-strip)
+    fi
+    for cache; do
+        [[ -f $cache ]] || fail "no CMake cache $cache"
+        for name in "${cache_tools[@]}"; do
+            value=$(sed -n "s/^$name:[A-Z]*=//p" "$cache")
+            [[ -n $value && $value != *-NOTFOUND ]] || continue
+            case $name in
+            *_C_COMPILER | *_CXX_COMPILER) compilers+=("$value") ;;
+            *) others+=("$value") ;;
+            esac
+        done
     done
-    command -v x86_64-w64-mingw32-gcc-posix >/dev/null &&
-        readlink -f "$(command -v x86_64-w64-mingw32-gcc-posix)"
-    local tool
-    for tool in x86_64-linux-gnu-ld.bfd x86_64-linux-gnu-as x86_64-linux-gnu-strip \
-        x86_64-w64-mingw32-ld x86_64-w64-mingw32-as x86_64-w64-mingw32-strip \
-        x86_64-w64-mingw32-windres; do
-        command -v "$tool" >/dev/null && readlink -f "$(command -v "$tool")"
+    # What the compiler drivers run and link in: compiler proper, assembler, linker, runtime.
+    # (A tool not installed is named by check, and by CMake before a build could use it.)
+    for tool in "${compilers[@]}"; do
+        command -v "$tool" >/dev/null || continue
+        printf '%s\n' "$tool"
+        for value in cc1plus collect2 as ld lto-wrapper; do
+            "$tool" -print-prog-name="$value"
+        done
+        "$tool" -print-libgcc-file-name
+        "$tool" -print-file-name=libstdc++.a
     done
-    return 0
+    printf '%s\n' "${others[@]}" cmake cpack makensis dpkg-deb python3 gzip xz git
+}
+# The owning package of each tool file, symbolic links and alternatives followed; a file that no
+# package owns (a compiler in /usr/local, say) is one the record could not name: it stops here.
+tool_packages() { # [CMakeCache.txt...]
+    local files file path paths=() found owned
+    files=$(tool_files "$@")
+    while read -r file; do
+        [[ -n $file ]] || continue
+        path=$file
+        [[ $path == */* ]] || path=$(command -v "$path") || continue
+        path=$(readlink -f "$path")
+        # usrmerge: dpkg may know the file under /bin or /lib rather than /usr.
+        paths+=("$path" "${path#/usr}")
+    done <<<"$files"
+    # "package[:arch][, package...]: path" for each path that a package owns.
+    found=$(dpkg -S "${paths[@]}" 2>/dev/null | grep -v '^diversion by') || true
+    for ((i = 0; i < ${#paths[@]}; i += 2)); do
+        owned=$(awk -v a="${paths[i]}" -v b="${paths[i + 1]}" '
+            { path = $0; sub(/^[^ ]*(, [^ ]*)*: /, "", path) }
+            path == a || path == b { sub(/: .*/, ""); print; exit }' <<<"$found")
+        [[ -n $owned ]] || fail "no package owns ${paths[i]}, so the record cannot name it"
+        printf '%s\n' "$owned" | sed 's/, /\n/g' | sed 's/:[a-z0-9]*$//'
+    done
 }
 named_packages=(
     # The Linux program's Qt: headers and moc, uic, rcc; the libraries it links, whose versions
@@ -63,29 +140,40 @@ named_packages=(
     xz-utils liblzma5 zlib1g gzip git python3.11-minimal libpython3.11-minimal
     libpython3.11-stdlib
 )
-# "package (= version)" for every package above, sorted; a package that is missing fails.
-tools() {
-    local files packages=("${named_packages[@]}")
-    mapfile -t files < <(tool_files)
-    [[ ${#files[@]} -gt 0 ]] &&
-        mapfile -t -O "${#packages[@]}" packages < <(dpkg -S "${files[@]}" 2>/dev/null |
-            sed 's/:.*//; s/, /\n/g' | sed 's/:amd64$//')
+# "package (= version)" for every package above, sorted; a package that is missing fails. Only
+# the native architecture's (and architecture-independent ones): an i386 copy that Wine brings is
+# not what the builds use.
+tools() { # [CMakeCache.txt...]
+    local packages=("${named_packages[@]}") owned arch listed
+    owned=$(tool_packages "$@")
+    mapfile -t -O "${#packages[@]}" packages <<<"$owned"
     if [[ -n ${GIFTBOARD_SIGN_PFX:-} || -n ${GIFTBOARD_SIGN_ATTACH:-} ]]; then
         packages+=(osslsigncode openssl)
     fi
+    arch=$(dpkg --print-architecture)
     # shellcheck disable=SC2016 # dpkg-query's fields
-    printf '%s\n' "${packages[@]}" | sort -u |
-        xargs dpkg-query -W -f='${Package} (= ${Version})\n'
+    listed=$(printf '%s\n' "${packages[@]}" | sort -u |
+        xargs dpkg-query -W -f='${Package} ${Architecture} ${db:Status-Abbrev} ${Version}\n') ||
+        fail "a package the .buildinfo names is not installed (above)"
+    awk -v arch="$arch" '($2 == arch || $2 == "all") && $3 ~ /^.i/ { print $1 " (= " $4 ")" }' \
+        <<<"$listed" | sort -u
 }
 
 check() {
     "$here/install-deps.sh" --check --release ||
         fail "run scripts/install-deps.sh --release first"
     command -v x86_64-w64-mingw32-g++-posix >/dev/null || fail "no MinGW-w64 g++ (posix)"
-    tools >/dev/null || fail "a package the .buildinfo names is not installed (above)"
+    tools >/dev/null
     [[ $(locale -a 2>/dev/null) == *C.utf8* ]] || fail "the locale C.UTF-8 is missing"
+    if [[ -n ${GIFTBOARD_SIGN_PFX:-} && -n ${GIFTBOARD_SIGN_ATTACH:-} ]]; then
+        fail "GIFTBOARD_SIGN_PFX and GIFTBOARD_SIGN_ATTACH exclude each other"
+    fi
+    # The certificate, its password and its cipher, before hours of building rather than after.
     if [[ -n ${GIFTBOARD_SIGN_PFX:-} ]]; then
-        [[ -r $GIFTBOARD_SIGN_PFX ]] || fail "cannot read the certificate $GIFTBOARD_SIGN_PFX"
+        "$here/sign-sums.sh" --check || fail "the signing inputs are not usable (above)"
+    fi
+    if [[ -n ${GIFTBOARD_QT_SOURCE:-} ]]; then
+        [[ -f $GIFTBOARD_QT_SOURCE ]] || fail "no Qt source package $GIFTBOARD_QT_SOURCE"
     fi
 }
 
@@ -95,42 +183,54 @@ case ${1:-} in
     exit 0
     ;;
 --tools)
-    tools
+    shift
+    tools "$@"
+    exit 0
+    ;;
+--environment)
+    # What the build steps get (they are started from here with HOME and TMPDIR set below).
+    env | sort
+    umask
     exit 0
     ;;
 esac
 [[ $# -eq 2 ]] || {
-    echo "usage: $0 ARCHIVE OUT | --check | --tools" >&2
+    echo "usage: $0 ARCHIVE OUT | --check | --tools [CMakeCache.txt...] | --environment" >&2
     exit 2
 }
 archive=$(realpath "$1")
 out=$2
 [[ ! -e $out ]] || fail "$out exists"
-if [[ -n ${GIFTBOARD_SIGN_PFX:-} && -n ${GIFTBOARD_SIGN_ATTACH:-} ]]; then
-    fail "GIFTBOARD_SIGN_PFX and GIFTBOARD_SIGN_ATTACH exclude each other"
-fi
 check
 
 # The archive says which commit it is and when: git archive's global header holds the commit, and
 # each member has the commit's time.
-read -r commit SOURCE_DATE_EPOCH top < <(/usr/bin/python3 - "$archive" <<'EOF'
+header=$(/usr/bin/python3 - "$archive" <<'EOF'
 import sys, tarfile
-with tarfile.open(sys.argv[1]) as archive:
-    first = archive.next()
-    print(archive.pax_headers.get("comment", "-"), first.mtime, first.name.split("/")[0])
+try:
+    with tarfile.open(sys.argv[1]) as archive:
+        first = archive.next()
+        print(archive.pax_headers.get("comment", "-"), first.mtime, first.name.split("/")[0])
+except (OSError, EOFError, tarfile.TarError, AttributeError) as error:
+    sys.exit(f"release: {sys.argv[1]} is not a readable source archive ({error})")
 EOF
 )
+read -r commit SOURCE_DATE_EPOCH top <<<"$header"
 [[ $commit =~ ^[0-9a-f]{40}$ ]] || fail "$archive names no commit (not made by git archive)"
 version=${top#giftboard-}
 [[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "$archive does not hold giftboard-<version>/"
-# The ZIP stores local times; the Chinese file names need a UTF-8 locale. Neither the machine's
-# time zone, language nor umask reaches the files.
-export SOURCE_DATE_EPOCH TZ=UTC LC_ALL=C.UTF-8
-unset LANGUAGE
-umask 022
+# The ZIP stores local times; the Chinese file names need a UTF-8 locale (both set above, with
+# the umask). Neither the machine's time zone, language nor umask reaches the files.
+export SOURCE_DATE_EPOCH
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/giftboard-release.XXXXXX")
+work=$(mktemp -d "$GIFTBOARD_RELEASE_TMP/giftboard-release.XXXXXX")
 trap 'rm -rf "$work"' EXIT
+# A signal stops the builds (they are in this process group) and still removes the work folder.
+trap 'exit 130' INT
+trap 'exit 143' TERM
+# An empty home: nothing of the user's (~/.cmake's package registry, a git configuration) is read.
+mkdir "$work/home" "$work/tmp"
+export HOME=$work/home TMPDIR=$work/tmp
 tar -xzf "$archive" -C "$work"
 src=$work/$top
 [[ -f $src/CMakeLists.txt ]] || fail "no CMakeLists.txt in $archive"
@@ -155,6 +255,12 @@ debs=("$src"/build-release/giftboard_"$version"_*.deb)
 # Qt for Windows from its own source package, built once and cached (scripts/windows-qt.sh).
 GIFTBOARD_QT_WIN=$("$src/scripts/windows-qt.sh" --no-install | tail -n 1)
 export GIFTBOARD_QT_WIN
+# The exact source of that Qt goes out with the release (the LGPL asks for it, and Debian keeps
+# only its newest revision): the .dsc and its files in one tar, from the cache or from
+# GIFTBOARD_QT_SOURCE.
+qt_source=$("$src/scripts/windows-qt.sh" --source | tail -n 1)
+[[ -f $qt_source && ${qt_source##*/} =~ ^qtbase-opensource-src_[^/]+\.tar$ ]] ||
+    fail "scripts/windows-qt.sh --source gave no Qt source package: '$qt_source'"
 echo "== Windows: the ZIP and the installer"
 (cd "$src" && cmake --workflow --preset windows-release) >"$work/windows.log" 2>&1 || {
     tail -n 40 "$work/windows.log"
@@ -162,8 +268,8 @@ echo "== Windows: the ZIP and the installer"
 }
 grep -h "^-- Signing" "$work/windows.log" || true
 cp "$src/build-windows-release/${files[0]}" "$src/build-windows-release/${files[1]}" \
-    "${debs[0]}" "$archive" "$work/out/"
-files+=("$(basename "${debs[0]}")" "$(basename "$archive")")
+    "${debs[0]}" "$archive" "$qt_source" "$work/out/"
+files+=("$(basename "${debs[0]}")" "$(basename "$archive")" "${qt_source##*/}")
 signed=false
 if [[ -n ${GIFTBOARD_SIGN_PFX:-} || -n ${GIFTBOARD_SIGN_ATTACH:-} ]]; then
     signed=true
@@ -189,7 +295,7 @@ fi
     echo
     echo "| 文件 · File | SHA-256 |"
     echo "|---|---|"
-    for f in "${files[@]:0:4}"; do
+    for f in "${files[@]:0:5}"; do
         echo "| \`$f\` | \`$(sha256sum "$work/out/$f" | cut -d' ' -f1)\` |"
     done
     echo
@@ -197,16 +303,22 @@ fi
     echo "\`certutil -hashfile ${files[1]} SHA256\`（或在 PowerShell 里运行"
     echo "\`Get-FileHash ${files[1]}\`），所得的值应与上表及 \`SHA256SUMS\` 中的一致。"
     echo "\`giftboard-$version.buildinfo\` 记录了构建用的提交、时间和每个工具的版本；"
-    echo "用源码包里的 \`scripts/verify-release.sh\` 可以重新构建并逐字节核对（见 README）。"
+    echo "\`${qt_source##*/}\` 是 Windows 版所用 Qt 的确切源代码（Debian 的 qtbase 源码包）。"
+    echo "用项目 git 仓库里这个版本的标签 \`v$version\` 中的 \`scripts/verify-release.sh\`"
+    echo "可以重新构建并逐字节核对（见 README）。"
     echo
     echo "To check a download on Windows, run \`certutil -hashfile ${files[1]} SHA256\` (or"
     echo "\`Get-FileHash ${files[1]}\` in PowerShell) in its folder: the value must be the one"
     echo "above and in \`SHA256SUMS\`. On Linux: \`sha256sum -c SHA256SUMS\`."
     echo "\`giftboard-$version.buildinfo\` records the commit, its time and every tool's version;"
-    echo "\`scripts/verify-release.sh\` from the source archive rebuilds the release and compares"
-    echo "it byte for byte (README)."
+    echo "\`${qt_source##*/}\` is the exact source of the Windows program's Qt (Debian's qtbase"
+    echo "source package). \`scripts/verify-release.sh\` from the project's git tag \`v$version\`"
+    echo "rebuilds the release and compares it byte for byte (README)."
 } >"$work/out/RELEASE-NOTES.md"
 files+=(RELEASE-NOTES.md)
+
+# The packages of the compilers and tools the two builds used, from their CMake caches.
+used=$(tools "$src/build-release/CMakeCache.txt" "$src/build-windows-release/CMakeCache.txt")
 
 # The build record, in the manner of Debian's .buildinfo: the same commit built with the same
 # package versions gives the same record, so nothing of the machine or the day is in it.
@@ -221,10 +333,10 @@ buildinfo=giftboard-$version.buildinfo
     echo "Build-Distribution: $(sed -n 's/^VERSION_CODENAME=//p' /etc/os-release)"
     echo "Build-Distribution-Version: $(cat /etc/debian_version)"
     echo "Build-Architecture: $(dpkg --print-architecture)"
-    echo "Build-Environment: TZ=UTC LC_ALL=C.UTF-8 umask 022"
+    echo "Build-Environment: PATH=$clean_path HOME=(empty) TZ=UTC LC_ALL=C.UTF-8 umask 022"
     echo "Signed: $signed"
     echo "Installed-Build-Depends:"
-    tools | sed 's/^/ /; $!s/$/,/'
+    sed 's/^/ /; $!s/$/,/' <<<"$used"
     echo "Qt-For-Windows:"
     sed 's/^/ /' "$GIFTBOARD_QT_WIN/giftboard-qt.buildinfo"
     echo "Checksums-Sha256:"

@@ -13,9 +13,11 @@
 #
 #   scripts/release.sh [OUTDIR]       OUTDIR defaults to dist/; it must be empty or new
 #
-# Everything is checked before anything is written: a clean tree, one version in CMakeLists.txt,
-# CHANGELOG.md and the metainfo, the tools, OUTDIR. The files are made in a folder beside OUTDIR,
-# which becomes OUTDIR only once the set is complete: a release that fails leaves OUTDIR as it was.
+# Everything is checked before anything is built: a clean tree, one version in CMakeLists.txt,
+# CHANGELOG.md and the metainfo, the tools, the signing inputs, OUTDIR (a real folder, empty, on the
+# file system of its parent, or new). The files are made in a folder beside OUTDIR, which becomes
+# OUTDIR only once the set is complete: a release that fails, or is stopped by SIGINT or SIGTERM,
+# leaves OUTDIR as it was; a rename that fails keeps the finished set and says where.
 # Nothing is installed here (scripts/install-deps.sh --release first). The version is the
 # project's (CMakeLists.txt). Every time stamp is the commit's, and no path of this machine ends up
 # in a file, so the same commit gives the same bytes wherever and whenever it is released
@@ -32,13 +34,24 @@ fail() {
     echo "release: $*" >&2
     exit 1
 }
-if [[ -e $out ]]; then
-    [[ -d $out && -z $(ls -A "$out") ]] || fail "$out is not an empty folder"
-fi
+out=${out%/}
+[[ -n $out && $(basename "$out") != . && $(basename "$out") != .. ]] ||
+    fail "OUTDIR must name a folder"
+# The finished set becomes OUTDIR by a rename in its parent: OUTDIR must be something a rename
+# replaces, that is new or an empty folder (not a link to one) on the parent's file system.
 parent=$(dirname "$out")
 [[ -d $parent && -w $parent ]] || fail "cannot write in $parent"
-parent=$(cd "$parent" && pwd)
+parent=$(cd "$parent" && pwd -P)
 out=$parent/$(basename "$out")
+if [[ -L $out ]]; then
+    fail "$out is a symbolic link; give the folder itself, or a new name"
+elif [[ -e $out ]]; then
+    [[ -d $out ]] || fail "$out is not a folder"
+    [[ -z $(ls -A "$out") ]] || fail "$out is not empty"
+    [[ $(stat -c %d "$out") == "$(stat -c %d "$parent")" ]] ||
+        fail "$out is on another file system than $parent (a mount point?), where the" \
+            "release is made; give a new folder there, or a folder inside it"
+fi
 cd "$(dirname "$0")/.."
 
 if [[ -n $(git status --porcelain) ]]; then
@@ -59,7 +72,22 @@ scripts/release-build.sh --check
 
 # Beside OUTDIR, so that it becomes OUTDIR by a rename.
 stage=$(mktemp -d "$parent/.$(basename "$out").partial.XXXXXX")
-trap 'rm -rf "$stage"' EXIT
+keep_stage=false
+builder=
+trap '$keep_stage || rm -rf "$stage"' EXIT
+# A signal stops the whole build: release-build.sh runs in a process group of its own (set -m),
+# which gets the signal, and is waited for before the staging folder goes.
+stop() { # <status>
+    trap - INT TERM
+    if [[ -n $builder ]]; then
+        kill -TERM -- "-$builder" 2>/dev/null || true
+        wait "$builder" 2>/dev/null || true
+    fi
+    echo "release: stopped; $out is as it was" >&2
+    exit "$1"
+}
+trap 'stop 130' INT
+trap 'stop 143' TERM
 
 # The source archive: git archive gives every member the commit's time and records the commit,
 # gzip -n adds no time; the settings that would change the bytes are fixed here, whatever the
@@ -67,10 +95,18 @@ trap 'rm -rf "$stage"' EXIT
 source=giftboard-$version.tar.gz
 git -c tar.umask=0022 -c core.autocrlf=false -c core.eol=lf \
     archive --format=tar --prefix="giftboard-$version/" "$commit" | gzip -n -9 >"$stage/$source"
-scripts/release-build.sh "$stage/$source" "$stage/release"
+set -m
+scripts/release-build.sh "$stage/$source" "$stage/release" &
+builder=$!
+set +m
+wait "$builder" || fail "the build failed (above)"
+builder=
 
 # An empty OUTDIR is replaced by the complete folder in one rename, as a new one is made.
 chmod 755 "$stage/release"
-mv -T "$stage/release" "$out"
+if ! mv -T "$stage/release" "$out"; then
+    keep_stage=true
+    fail "could not rename the finished release to $out; it is complete in $stage/release"
+fi
 echo "== Release $version in $out ($(($(date +%s) - started)) s)"
 (cd "$out" && ls -l && cat SHA256SUMS)

@@ -4,6 +4,7 @@
 # (PKCS #7) signature, SHA256SUMS.p7s, beside it.
 #
 #   scripts/sign-sums.sh <dir>/SHA256SUMS
+#   scripts/sign-sums.sh --check         only check the certificate, its password and its cipher
 #
 # CMS because a Windows user checks it with what Windows already has (PowerShell and the
 # certificates Windows trusts, the same trust that shows the publisher of the signed installer),
@@ -21,15 +22,19 @@ fail() {
     echo "sign-sums: $*" >&2
     exit 1
 }
+if [[ ${1:-} == --check && $# -eq 1 ]]; then
+    sign_check_pfx
+    exit
+fi
 [[ $# -eq 1 && -f $1 ]] || {
-    echo "usage: $0 <dir>/SHA256SUMS" >&2
+    echo "usage: $0 <dir>/SHA256SUMS | --check" >&2
     exit 2
 }
 sums=$1
-pfx=${GIFTBOARD_SIGN_PFX:-}
-[[ -r $pfx ]] || fail "cannot read the certificate '$pfx' (GIFTBOARD_SIGN_PFX)"
+sign_check_pfx || exit 1
+pfx=$GIFTBOARD_SIGN_PFX
 pass=(-passin pass:)
-password_file=$(sign_password_file) || exit 1
+password_file=$(sign_password_file)
 [[ -z $password_file ]] || pass=(-passin "file:$password_file")
 
 # The certificates are public; the chain above the signer's goes along, so that Windows can build
