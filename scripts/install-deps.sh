@@ -35,6 +35,9 @@ for flag in "$@"; do
             diffoscope-minimal
             # The second build of the reproducibility test runs in another locale.
             locales
+            # A real Chinese input method for the typing scenarios: ibus with Pinyin on its own
+            # session bus, and xclip to read back what a field holds.
+            ibus ibus-libpinyin dbus-daemon xclip
         )
         locales+=(zh_CN.UTF-8)
         ;;
