@@ -10,6 +10,7 @@ set -u
 scenario_start --ime
 xdo windowactivate --sync "$BOARD" || fatal "cannot activate the scoreboard"
 
+chinese() { [[ $1 =~ ^[^a-z0-9]+$ ]]; }
 # The focus on a button, and no step: 清空计数 with no counts to clear.
 focus_on_a_button() { board_click 1 pushButton19_4; }
 
@@ -18,7 +19,7 @@ expect_field "Pinyin committed with space lands in the notes" plainTextEdit1 章
 # The first candidate for "lisi" is the engine's to choose: what it committed is the name.
 field_focus lineEdit1 && type_pinyin lisi
 name=$(field_text lineEdit1)
-check "and in the host name ($name)" eval '[[ $name =~ ^[^a-z]+$ ]]'
+check "and in the host name ($name)" chinese "$name"
 board_click 1 pushButton19_2
 expect_field "全部清空 clears the notes" plainTextEdit1 ""
 expect_field "and the host name" lineEdit1 ""
