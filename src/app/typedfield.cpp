@@ -56,6 +56,11 @@ bool TypedField::canUndo() const
     return line ? line->isUndoAvailable() : editor->document()->isUndoAvailable();
 }
 
+bool TypedField::canRedo() const
+{
+    return line ? line->isRedoAvailable() : editor->document()->isRedoAvailable();
+}
+
 void TypedField::setText(const QString &text, Revision revision)
 {
     ignoreChanges = true;
@@ -67,6 +72,7 @@ void TypedField::setText(const QString &text, Revision revision)
     ignoreChanges = false;
     base = revision;
     current = revision;
+    ownUndos.clear();
     seen = this->text();
     seenUndoable = canUndo();
 }
@@ -75,6 +81,8 @@ void TypedField::changed()
 {
     if (ignoreChanges)
         return;
+    if (!canRedo())
+        ownUndos.clear();
     const QString now = text();
     const bool undoable = canUndo();
     // A composition's preedit is no part of the text: a change of it alone is no edit.

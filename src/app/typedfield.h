@@ -3,6 +3,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVector>
 
 class QEvent;
 class QLineEdit;
@@ -41,6 +42,15 @@ public:
     void setText(const QString &text, Revision revision);
     // Ends a composition under way as its commit does: what it shows becomes typed text.
     void commitComposition();
+    // When the field's own undos that its redo would take back were made, on the history's
+    // clock; the newest last. Dropped with the field's redo.
+    void ownUndone(quint64 at) { ownUndos.append(at); }
+    void ownRedone()
+    {
+        if (!ownUndos.isEmpty())
+            ownUndos.removeLast();
+    }
+    quint64 lastOwnUndo() const { return ownUndos.isEmpty() ? 0 : ownUndos.last(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -48,6 +58,7 @@ protected:
 private:
     TypedField(QWidget *field, QLineEdit *line, QPlainTextEdit *editor);
     bool canUndo() const;
+    bool canRedo() const;
     void changed();
 
     QWidget *field;
@@ -63,6 +74,7 @@ private:
     bool ignoreChanges = false;
     bool composing = false;
     QString preedit;
+    QVector<quint64> ownUndos;
 };
 
 #endif // TYPEDFIELD_H

@@ -72,6 +72,8 @@ private slots:
     void compositionEndsWithTheField_data();
     void compositionEndsWithTheField();
     void pickWhilePriceComposesGivesItsPrice();
+    void redoTakesBackTheNewestUndo_data();
+    void redoTakesBackTheNewestUndo();
     void resetUndoneKeepsANewName();
     void giftPickIsTakenBack_data();
     void giftPickIsTakenBack();
@@ -400,6 +402,11 @@ void tst_Undo::fieldKeepsItsOwnUndo()
     QCOMPARE(BoardDriver::textOf(target), untouched);
     QCOMPARE(board.countText(LeftSide), QStringLiteral("1"));
     QVERIFY(board.pressKeys(BoardDriver::redoShiftKeys));
+    QCOMPARE(BoardDriver::textOf(target), typed);
+    QCOMPARE(board.countText(LeftSide), QStringLiteral("1"));
+    // Ctrl+Y as well, which a text field on Linux does not take for its redo on its own.
+    QVERIFY(board.undo());
+    QVERIFY(board.redo());
     QCOMPARE(BoardDriver::textOf(target), typed);
     QCOMPARE(board.countText(LeftSide), QStringLiteral("1"));
 
@@ -804,6 +811,41 @@ void tst_Undo::pickWhilePriceComposesGivesItsPrice()
     QCOMPARE(price->text(), QStringLiteral("１２"));
     QVERIFY(board.redo());
     QCOMPARE(BoardState::of(board), picked);
+}
+
+void tst_Undo::redoTakesBackTheNewestUndo_data()
+{
+    QTest::addColumn<Field>("field");
+    QTest::addColumn<QKeySequence>("redo");
+
+    QTest::newRow("name, Ctrl+Y") << Field::HostName << BoardDriver::redoKeys;
+    QTest::newRow("notes, Ctrl+Shift+Z") << Field::Notes << BoardDriver::redoShiftKeys;
+}
+
+// A field whose own Ctrl+Z took its typing back, then a step undone from it, as it had nothing
+// left of its own to undo: the redo keys there redo the step first, then the field's typing.
+void tst_Undo::redoTakesBackTheNewestUndo()
+{
+    QFETCH(Field, field);
+    QFETCH(QKeySequence, redo);
+
+    QWidget *target = this->field(field, RightSide);
+    QTest::mouseClick(TestInput::mouseTarget(target), Qt::LeftButton);
+    board.type(target, QStringLiteral("章三"));
+    QVERIFY(board.undo());
+    QCOMPARE(BoardDriver::textOf(target), QString());
+    board.type(board.notes(LeftSide), QStringLiteral("王五"));
+    board.clickReset(Reset::Notes);
+    const BoardState cleared = BoardState::of(board);
+
+    QTest::mouseClick(TestInput::mouseTarget(target), Qt::LeftButton);
+    QVERIFY(board.undo());
+    QCOMPARE(BoardDriver::textOf(board.notes(LeftSide)), QStringLiteral("王五"));
+    QVERIFY(board.pressKeys(redo));
+    QCOMPARE(BoardState::of(board), cleared);
+    QVERIFY(board.pressKeys(redo));
+    QCOMPARE(BoardDriver::textOf(target), QStringLiteral("章三"));
+    QCOMPARE(BoardDriver::textOf(board.notes(LeftSide)), QString());
 }
 
 // As an operator would: a contest reset, a new name typed, a click on the other side, then the

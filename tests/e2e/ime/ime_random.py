@@ -5,7 +5,8 @@ The model: each field's own undo history is a list of the texts it has been thro
 last set it, and where it stands in it. A step sets a field only while that field's history
 stands at its start with the step's revision there, as the program's rule says; the field's own
 Ctrl+Z and Ctrl+Y move within the list (how far, the field decides: the text read back says where
-it stands). Typing, always at the end, makes each text in the list a new one.
+it stands). Typing, always at the end, makes each text in the list a new one. Ctrl+Z in a field
+undoes its own typing first; Ctrl+Y takes back the newest undo, the field's own or the board's.
 Usage: ime_random.py <seed> <seconds> <widget>=<x> <y>...
 """
 
@@ -79,6 +80,8 @@ class Field:
         self.name = name
         self.states = [(text, revision)]
         self.pos = 0
+        # When the own undos that its redo would take back were made; the newest last.
+        self.undos = []
 
     def text(self):
         return self.states[self.pos][0]
@@ -95,11 +98,13 @@ class Field:
     def set(self, text, revision):
         self.states = [(text, revision)]
         self.pos = 0
+        self.undos = []
 
     def typed(self, text, revision):
         del self.states[self.pos + 1:]
         self.states.append((text, revision))
         self.pos += 1
+        self.undos = []
 
     def moved(self, text, forward):
         """The field's own undo or redo took it to the text read back."""
@@ -111,6 +116,9 @@ class Field:
                 return True
         return False
 
+    def last_undo(self):
+        return self.undos[-1] if self.undos else 0
+
 
 class Model:
     def __init__(self, texts):
@@ -119,6 +127,9 @@ class Model:
         self.steps = []
         self.done = 0
         self.gift = "the starting gift"
+        # A clock for undos, the board's and the fields' own: redo takes back the newest.
+        self.clock = 0
+        self.undone = []
 
     def fresh(self):
         self.next += 1
@@ -134,6 +145,7 @@ class Model:
         if not changes:
             return
         del self.steps[self.done:]
+        self.undone = []
         self.steps.append(changes)
         self.done += 1
         self.redo_step(changes)
@@ -146,6 +158,7 @@ class Model:
         changes = [("gift", self.gift, gift, 0, 0),
                    ("lineEdit001", field.text(), price, field.revision(), self.fresh())]
         del self.steps[self.done:]
+        self.undone = []
         self.steps.append(changes)
         self.done += 1
         self.redo_step(changes)
@@ -169,11 +182,18 @@ class Model:
         if self.done:
             self.done -= 1
             self.undo_step(self.steps[self.done])
+            self.clock += 1
+            self.undone.append(self.clock)
 
     def redo(self):
         if self.done < len(self.steps):
             self.redo_step(self.steps[self.done])
             self.done += 1
+            self.undone.pop()
+
+    def field_redoes(self, field):
+        """Redo in the field: its own, where its newest own undo is newer than the board's."""
+        return field.can_redo() and (not self.undone or field.last_undo() > self.undone[-1])
 
 
 class Failure(Exception):
@@ -223,11 +243,18 @@ def main():
         focus(name)
         keys(key)
         forward = key == "ctrl+y"
-        if (field.can_redo() if forward else field.can_undo()):
+        if (model.field_redoes(field) if forward else field.can_undo()):
             text = read(name)
             if not field.moved(text, forward):
                 raise Failure(f"{key} in {name} read {text!r}, in no state of its own history "
                               f"{[t for t, _ in field.states]} on that side of {field.pos}")
+            if forward:
+                field.undos.pop()
+                if not field.can_redo():
+                    field.undos = []
+            else:
+                model.clock += 1
+                field.undos.append(model.clock)
         elif forward:
             model.redo()
         else:

@@ -71,8 +71,25 @@ expect_field "Ctrl+Y clears it again" plainTextEdit2 ""
 focus_on_a_button && keys ctrl+z
 expect_field "and Ctrl+Z brings it back again" plainTextEdit2 王五
 
+# A name taken back with its own Ctrl+Z, then a reset undone from it: Ctrl+Y there redoes the
+# reset first, as the newest undo, then the name's typing.
+field_focus lineEdit2 && type_pinyin zhangsan && keys ctrl+z
+expect_field "the right name's own Ctrl+Z takes it back" lineEdit2 ""
+field_focus plainTextEdit1 && type_keys hong
+board_click 1 pushButton19_3
+field_focus lineEdit2 && keys ctrl+z
+expect_field "Ctrl+Z in the right name, with nothing of its own to undo, undoes the reset" \
+    plainTextEdit1 章三红
+field_focus lineEdit2 && keys ctrl+y
+expect_field "Ctrl+Y there redoes the reset" plainTextEdit1 ""
+expect_field "and leaves the name" lineEdit2 ""
+field_focus lineEdit2 && keys ctrl+y
+expect_field "the next Ctrl+Y redoes the name's typing" lineEdit2 章三
+expect_field "and leaves the notes" plainTextEdit1 ""
+
 # Ctrl+Z while composing is the input method's: the board's steps stay where they are.
 field_focus plainTextEdit2 && type_keys zhao && keys ctrl+z && keys Escape
-expect_field "Ctrl+Z while composing takes back no step" plainTextEdit2 王五
+expect_field "Ctrl+Z while composing takes back no step (the reset stays)" plainTextEdit2 ""
+expect_field "nor the name's typing" lineEdit2 章三
 expect_field "and the host name stays" lineEdit1 "$name"
 scenario_end
