@@ -212,6 +212,12 @@ field_focus() { # field_focus <widget>
 }
 # Pinyin as an operator types it, for the input method to compose: xdotool's keys go through it.
 type_keys() { xdo type --delay 40 "$1"; }
+# Pinyin typed and left composing in a field, once the field shows all of it: two captures in a
+# row agree. A click sent before the input method has taken every key commits only part of it, and
+# ibus commits the rest later into whatever then has the focus.
+compose_keys() { # compose_keys <widget> <pinyin>
+    type_keys "$2" && shot_settled "$BOARD" "$SHOTS/composing.png" "$(board_rect "$1")"
+}
 # Pinyin typed and committed with space, the first candidate.
 type_pinyin() { type_keys "$1" && keys space; }
 # The whole text of a field as the program copies it, read back from the clipboard. The clipboard

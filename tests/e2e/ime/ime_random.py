@@ -70,6 +70,27 @@ def read(field):
     return text or ""
 
 
+def shown(rect):
+    x, y, w, h = rect
+    done = subprocess.run(["import", "-window", board, "-crop", f"{w}x{h}+{x}+{y}", "+repage",
+                           "rgb:-"], capture_output=True, check=False)
+    return done.stdout
+
+
+def composed(field):
+    """Waits until the field shows what the input method composed, all keys taken: it looks the
+    same in two captures in a row. A click sent earlier would commit only part of it, and ibus
+    would commit the rest later into whatever then has the focus."""
+    previous = None
+    for _ in range(30):
+        time.sleep(0.15)
+        now = shown(places[field + ".rect"])
+        if now and now == previous:
+            return
+        previous = now
+    raise Failure(f"{field} did not settle while composing")
+
+
 def focus(field):
     click(board, field)
     keys("ctrl+End" if field in NOTES else "End")
@@ -203,9 +224,8 @@ class Failure(Exception):
 def main():
     seed, seconds = int(sys.argv[1]), float(sys.argv[2])
     for arg in sys.argv[3:]:
-        name, xy = arg.split("=", 1)
-        x, y = xy.split()
-        places[name] = (int(x), int(y))
+        name, numbers = arg.split("=", 1)
+        places[name] = tuple(int(n) for n in numbers.split())
     rng = random.Random(seed)
     print(f"seed {seed}, {seconds:.0f} s (IME_SEED={seed} makes this session again)", flush=True)
     # What the engine commits for each word, typed into the seconds field, which no step sets.
@@ -301,6 +321,7 @@ def main():
             log.append(what)
             focus(name)
             xdo("type", "--delay", "40", word)
+            composed(name)
             click(board, button)
             field = model.fields[name]
             field.typed(field.text() + candidates[word], model.fresh())

@@ -20,6 +20,7 @@ for widget in plainTextEdit1 plainTextEdit2 lineEdit1 lineEdit001 pushButton19_2
     pushButton19_4 label_l lineEdit_C; do
     places+=("$widget=$(board_point "$widget")")
 done
+for widget in plainTextEdit1 plainTextEdit2; do places+=("$widget.rect=$(board_rect "$widget")"); done
 for index in 1 4 6 13 21; do places+=("gift$index=$(chooser_point "$(gift "$index")")"); done
 if "$SESSION_PYTHON" "$(dirname "$0")/ime_random.py" "${IME_SEED:-25}" "${IME_SECONDS:-300}" \
     "${places[@]}"; then

@@ -61,7 +61,7 @@ field_focus lineEdit001 && keys ctrl+y
 expect_field "Ctrl+Y sets the picked gift's price again" lineEdit001 "$picked"
 
 # A composition committed by a click on 清空成员 is what the reset keeps.
-field_focus plainTextEdit2 && type_keys wangwu
+field_focus plainTextEdit2 && compose_keys plainTextEdit2 wangwu
 board_click 1 pushButton19_3
 expect_field "a click on 清空成员 commits the composition and clears the notes" plainTextEdit2 ""
 focus_on_a_button && keys ctrl+z
@@ -75,7 +75,7 @@ expect_field "and Ctrl+Z brings it back again" plainTextEdit2 王五
 # reset first, as the newest undo, then the name's typing.
 field_focus lineEdit2 && type_pinyin zhangsan && keys ctrl+z
 expect_field "the right name's own Ctrl+Z takes it back" lineEdit2 ""
-field_focus plainTextEdit1 && type_keys hong
+field_focus plainTextEdit1 && compose_keys plainTextEdit1 hong
 board_click 1 pushButton19_3
 field_focus lineEdit2 && keys ctrl+z
 expect_field "Ctrl+Z in the right name, with nothing of its own to undo, undoes the reset" \
