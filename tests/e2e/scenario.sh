@@ -69,7 +69,10 @@ scenario_launch() { # scenario_launch [--ime] [--dpi N]
         shift
     fi
     if $ON_WINE; then
-        $ime && fatal "an input-method scenario cannot run under Wine, which has no ibus"
+        if $ime; then
+            echo "SKIP: an input-method scenario does not run under Wine, which has no ibus"
+            exit 77
+        fi
         session_start_wine "$@" || fatal "no X server with a window manager and a Wine prefix"
     else
         session_start "$@" || fatal "no X server with a window manager"
