@@ -37,6 +37,9 @@ for flag in "$@"; do
             locales
             # The release scripts' tests: a source archive, throwaway certificates.
             git openssl
+            # A real Chinese input method for the typing scenarios: ibus with Pinyin on its own
+            # session bus, and xclip to read back what a field holds.
+            ibus ibus-libpinyin dbus-daemon xclip
         )
         locales+=(zh_CN.UTF-8)
         ;;

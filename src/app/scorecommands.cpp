@@ -7,11 +7,15 @@
 
 namespace {
 
-// A field is a label or a typed field.
-QString textOf(const QWidget *field)
+// A field is a label or a typed field. A step made while an input method composes in the field
+// takes the composition as committed, as a click on a button commits it, so that every undo and
+// redo of the step finds the field as the step left it.
+QString settledText(QWidget *field)
 {
-    if (const TypedField *typed = TypedField::of(field))
+    if (TypedField *typed = TypedField::of(field)) {
+        typed->commitComposition();
         return typed->text();
+    }
     return static_cast<const QLabel *>(field)->text();
 }
 
@@ -55,7 +59,7 @@ TextsCommand *TextsCommand::erasing(std::initializer_list<QWidget *> fields)
 
 void TextsCommand::change(QWidget *field, const QString &after)
 {
-    QString before = textOf(field);
+    QString before = settledText(field);
     if (before == after)
         return;
     TypedField::Revision revisionBefore = 0;
@@ -83,7 +87,7 @@ void TextsCommand::redo()
 PickCommand::PickCommand(const SideGift &side, const QString &path, const QString &priceText)
     : side(side)
     , pathBefore(kept(side.path()))
-    , priceBefore(kept(side.price->text()))
+    , priceBefore(kept(settledText(side.price)))
     , pathAfter(kept(path))
     , priceAfter(kept(priceText))
     , priceRevisionBefore(TypedField::of(side.price)->revision())

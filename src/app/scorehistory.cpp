@@ -47,6 +47,7 @@ void ScoreHistory::push(ScoreCommand *command)
         return;
     while (commands.size() > done)
         dropNewest();
+    undoneAt.clear();
     step->redo();
     bytes += step->keptBytes();
     commands.push_back(std::move(step));
@@ -64,6 +65,7 @@ void ScoreHistory::undo()
     if (done == 0)
         return;
     commands[--done]->undo();
+    undoneAt.push_back(++undoClock);
     updateActions();
 }
 
@@ -72,6 +74,8 @@ void ScoreHistory::redo()
     if (done == commands.size())
         return;
     commands[done++]->redo();
+    if (!undoneAt.empty())
+        undoneAt.pop_back();
     updateActions();
 }
 
@@ -96,18 +100,53 @@ void ScoreHistory::updateActions()
 
 bool ScoreHistory::eventFilter(QObject *watched, QEvent *event)
 {
-    // A text field claims the undo and redo keys even when it has nothing of its own to undo or
-    // redo; then they go on to the window.
+    // A text field with something of its own to undo or redo takes the keys, and the history
+    // makes the field's own undo or redo itself: the platform's keys for a field's redo need not
+    // be the window's (on Linux a field takes Ctrl+Shift+Z but not Ctrl+Y). A field with nothing
+    // to take back passes the keys on to the window.
+    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    const QKeySequence pressed(int(key->modifiers()) | key->key());
+    const bool undoKey = undoAction->shortcuts().contains(pressed);
+    const bool redoKey = redoAction->shortcuts().contains(pressed);
+    if (!undoKey && !redoKey)
+        return QObject::eventFilter(watched, event);
+    // Undo: the field's typing first. Redo: what the newest undo took back.
+    const TypedField *typed = TypedField::of(static_cast<QWidget *>(watched));
+    const bool fieldTakes = undoKey ? fieldCanUndo(watched)
+                                    : fieldCanRedo(watched) &&
+            (undoneAt.empty() || (typed && typed->lastOwnUndo() > undoneAt.back()));
     if (event->type() == QEvent::ShortcutOverride) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        const QKeySequence pressed(int(key->modifiers()) | key->key());
-        if ((undoAction->shortcuts().contains(pressed) && !fieldCanUndo(watched)) ||
-            (redoAction->shortcuts().contains(pressed) && !fieldCanRedo(watched))) {
-            event->ignore();
-            return true;
-        }
+        event->setAccepted(fieldTakes);
+        return true;
     }
-    return QObject::eventFilter(watched, event);
+    if (!fieldTakes)
+        return QObject::eventFilter(watched, event);
+    fieldUndo(watched, undoKey);
+    return true;
+}
+
+void ScoreHistory::fieldUndo(QObject *field, bool undo)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(field)) {
+        if (undo)
+            line->undo();
+        else
+            line->redo();
+    } else if (auto *editor = qobject_cast<QPlainTextEdit *>(field)) {
+        if (undo)
+            editor->undo();
+        else
+            editor->redo();
+    }
+    // After the change, which drops the stamps once nothing is left to redo.
+    if (TypedField *typed = TypedField::of(static_cast<QWidget *>(field))) {
+        if (undo)
+            typed->ownUndone(++undoClock);
+        else
+            typed->ownRedone();
+    }
 }
 
 bool ScoreHistory::fieldCanUndo(const QObject *field)

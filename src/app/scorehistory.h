@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QEvent;
@@ -49,6 +50,8 @@ protected:
 private:
     static bool fieldCanUndo(const QObject *field);
     static bool fieldCanRedo(const QObject *field);
+    // The field's own undo, or its redo.
+    void fieldUndo(QObject *field, bool undo);
 
     void dropNewest();
     void dropOldest();
@@ -57,6 +60,10 @@ private:
     // Oldest first; the first `done` can be undone, the rest redone.
     std::deque<std::unique_ptr<ScoreCommand>> commands;
     std::size_t done = 0;
+    // When the steps that can be redone were undone, on a clock that the fields' own undos share;
+    // the newest last. Redo takes back the newest undo, the board's or the field's.
+    std::vector<quint64> undoneAt;
+    quint64 undoClock = 0;
     qint64 bytes = 0;
     QAction *undoAction;
     QAction *redoAction;

@@ -1,17 +1,24 @@
 #include "typedfield.h"
 
-#include <QEvent>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 
 TypedField::TypedField(QWidget *field, QLineEdit *line, QPlainTextEdit *editor)
     : QObject(field)
     , field(field)
     , line(line)
     , editor(editor)
+    , seen(text())
+    , seenUndoable(canUndo())
 {
     field->installEventFilter(this);
+    // The notes take the pointer's events in their viewport.
+    if (editor)
+        editor->viewport()->installEventFilter(this);
 }
 
 TypedField *TypedField::attach(QLineEdit *field)
@@ -19,7 +26,7 @@ TypedField *TypedField::attach(QLineEdit *field)
     if (TypedField *attached = of(field))
         return attached;
     auto *typed = new TypedField(field, field, nullptr);
-    connect(field, &QLineEdit::textChanged, typed, &TypedField::edited);
+    connect(field, &QLineEdit::textChanged, typed, &TypedField::changed);
     return typed;
 }
 
@@ -28,7 +35,9 @@ TypedField *TypedField::attach(QPlainTextEdit *field)
     if (TypedField *attached = of(field))
         return attached;
     auto *typed = new TypedField(field, nullptr, field);
-    connect(field, &QPlainTextEdit::textChanged, typed, &TypedField::edited);
+    // The document may announce its text before its history has taken the change in.
+    connect(field, &QPlainTextEdit::textChanged, typed, &TypedField::changed);
+    connect(field->document(), &QTextDocument::undoAvailable, typed, &TypedField::changed);
     return typed;
 }
 
@@ -42,40 +51,91 @@ QString TypedField::text() const
     return line ? line->text() : editor->toPlainText();
 }
 
+bool TypedField::canUndo() const
+{
+    return line ? line->isUndoAvailable() : editor->document()->isUndoAvailable();
+}
+
+bool TypedField::canRedo() const
+{
+    return line ? line->isRedoAvailable() : editor->document()->isRedoAvailable();
+}
+
 void TypedField::setText(const QString &text, Revision revision)
 {
     ignoreChanges = true;
-    // Setting the text also drops the field's own undo history, which would otherwise keep an
-    // erased text for good.
+    // Setting the text also drops the field's own undo history, which then starts here.
     if (line)
         line->setText(text);
     else
         editor->setPlainText(text);
     ignoreChanges = false;
+    base = revision;
     current = revision;
+    ownUndos.clear();
+    seen = this->text();
+    seenUndoable = canUndo();
 }
 
-void TypedField::edited()
+void TypedField::changed()
 {
-    if (!ignoreChanges)
-        current = newRevision();
+    if (ignoreChanges)
+        return;
+    if (!canRedo())
+        ownUndos.clear();
+    const QString now = text();
+    const bool undoable = canUndo();
+    // A composition's preedit is no part of the text: a change of it alone is no edit.
+    if (now == seen && undoable == seenUndoable)
+        return;
+    seen = now;
+    seenUndoable = undoable;
+    current = undoable ? newRevision() : base;
 }
 
-// A text set while an input method composes does not end the composition: what the operator
-// then commits would land inside the step's text. The composition ends with the event that
-// commits it, or with one that withdraws it.
+void TypedField::commitComposition()
+{
+    if (!composing)
+        return;
+    // The platform commits what it composes for the field that has the focus; where it sends
+    // nothing, or the field has no focus, the field takes what it shows, and the input method
+    // forgets it.
+    if (QGuiApplication::focusObject() == field)
+        QGuiApplication::inputMethod()->commit();
+    if (composing) {
+        QInputMethodEvent commit;
+        commit.setCommitString(preedit);
+        static_cast<QObject *>(field)->event(&commit);
+        composing = false;
+        preedit.clear();
+        QGuiApplication::inputMethod()->reset();
+    }
+}
+
+// A composition ends with the event that commits or withdraws it, and with whatever else ends it
+// in the field: losing the focus, hiding, a click in it. Qt may drop the composition there
+// without telling the field; it is committed first, as a click on a button commits it.
 bool TypedField::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != field || event->type() != QEvent::InputMethod)
+    if (!watched->isWidgetType() || (watched != field && watched->parent() != field))
         return QObject::eventFilter(watched, event);
-    const auto *input = static_cast<QInputMethodEvent *>(event);
-    composing = !input->preeditString().isEmpty();
-    if (!input->commitString().isEmpty() || input->replacementLength() != 0)
-        return false;
-    // Only the composition changes, which is no part of the text; a plain-text editor announces
-    // it as a change of its text all the same. The field handles it here, with that left out.
-    ignoreChanges = true;
-    static_cast<QObject *>(field)->event(event);
-    ignoreChanges = false;
-    return true;
+    switch (event->type()) {
+    case QEvent::InputMethod: {
+        if (watched != field)
+            break;
+        const auto *input = static_cast<QInputMethodEvent *>(event);
+        preedit = input->preeditString();
+        composing = !preedit.isEmpty();
+        break;
+    }
+    case QEvent::FocusOut:
+    case QEvent::Hide:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        commitComposition();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
 }

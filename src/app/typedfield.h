@@ -3,6 +3,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVector>
 
 class QEvent;
 class QLineEdit;
@@ -10,12 +11,13 @@ class QPlainTextEdit;
 class QWidget;
 
 // A text field the operator types into (a host name, the notes, a price), as the score's steps
-// see it: has the operator changed it since a step last set it? Every change of its text that no
-// step makes (typed, pasted, deleted, undone in the field itself, committed by an input method)
-// takes the field to a new revision, whatever the text then reads. A step records the revision it
-// leaves the field at, and its undo takes the field back to the revision it found. While an input
-// method is composing in the field the operator is typing there, so the field is at no revision a
-// step knows. Attached to the field, which owns it.
+// see it. A step that sets the field leaves it at a new revision, and the field's own undo
+// history starts there: the field is at that revision exactly while its own history has nothing
+// left to undo, that is, until the operator changes it and again once Ctrl+Z in the field has
+// taken every change back. Any other text is the operator's, at a revision of its own, whatever
+// it reads. A change is what the field's text and history did, compared before and after; an
+// input method's composition alone changes neither, but while it is under way the operator is
+// typing there, so the field is at no revision a step knows. Attached to the field, which owns it.
 class TypedField : public QObject
 {
     Q_OBJECT
@@ -32,25 +34,47 @@ public:
     Revision revision() const { return current; }
     // The field shows that revision, and no input method is composing in it.
     bool isAt(Revision revision) const { return !composing && current == revision; }
+    bool isComposing() const { return composing; }
     // A revision this field has not been at yet, for a step that is about to set it.
     Revision newRevision() { return ++latest; }
-    // Sets the text as a step does, which leaves the field at the given revision.
+    // Sets the text as a step does, which leaves the field at the given revision with an empty
+    // undo history of its own.
     void setText(const QString &text, Revision revision);
+    // Ends a composition under way as its commit does: what it shows becomes typed text.
+    void commitComposition();
+    // When the field's own undos that its redo would take back were made, on the history's
+    // clock; the newest last. Dropped with the field's redo.
+    void ownUndone(quint64 at) { ownUndos.append(at); }
+    void ownRedone()
+    {
+        if (!ownUndos.isEmpty())
+            ownUndos.removeLast();
+    }
+    quint64 lastOwnUndo() const { return ownUndos.isEmpty() ? 0 : ownUndos.last(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     TypedField(QWidget *field, QLineEdit *line, QPlainTextEdit *editor);
-    void edited();
+    bool canUndo() const;
+    bool canRedo() const;
+    void changed();
 
     QWidget *field;
     QLineEdit *line;
     QPlainTextEdit *editor;
+    // Where the field's own undo history starts: the revision the last step set.
+    Revision base = 0;
     Revision current = 0;
     Revision latest = 0;
+    // The text and whether it could be undone, after the last change.
+    QString seen;
+    bool seenUndoable = false;
     bool ignoreChanges = false;
     bool composing = false;
+    QString preedit;
+    QVector<quint64> ownUndos;
 };
 
 #endif // TYPEDFIELD_H

@@ -59,13 +59,27 @@ CHOOSER=
 PREVIEW=
 
 # A session of its own (at the given DPI; under Wine, the prefix's LogPixels) and the program in
-# it; $BOARD is the scoreboard once it shows.
-# shellcheck disable=SC2120 # the DPI is optional
-scenario_launch() { # scenario_launch [--dpi N]
+# it; $BOARD is the scoreboard once it shows. --ime: with a real input method, ibus with Pinyin
+# (session_start_ibus), which Wine has not: such a scenario is not run under Wine.
+# shellcheck disable=SC2120 # the options are optional
+scenario_launch() { # scenario_launch [--ime] [--dpi N]
+    local ime=false
+    if [ "${1:-}" = --ime ]; then
+        ime=true
+        shift
+    fi
     if $ON_WINE; then
+        if $ime; then
+            echo "SKIP: an input-method scenario does not run under Wine, which has no ibus"
+            exit 77
+        fi
         session_start_wine "$@" || fatal "no X server with a window manager and a Wine prefix"
     else
         session_start "$@" || fatal "no X server with a window manager"
+    fi
+    if $ime; then
+        session_require dbus-daemon ibus-daemon ibus xclip
+        session_start_ibus || fatal "no ibus with Pinyin"
     fi
     # Nothing from the caller's environment may change the platform or the scale.
     session_clear_qt
@@ -89,8 +103,9 @@ scenario_launch() { # scenario_launch [--dpi N]
 
 # The scoreboard at a known place near the middle of the screen, so that the chooser opens right
 # at the pointer, with the pointer off it.
-scenario_start() {
-    scenario_launch
+# shellcheck disable=SC2120 # the option is optional
+scenario_start() { # scenario_start [--ime]
+    scenario_launch "$@"
     board_to 700 300
     pointer_park
 }
@@ -189,6 +204,46 @@ board_shot() { # board_shot <name>: $SHOTS/<name>.png
     for part in "${GIFT_PARTS[@]}" "${COUNT_PARTS[@]}"; do rects+=("$(board_rect "$part")"); done
     shot_settled "$BOARD" "$SHOTS/$1.png" "${rects[@]}" \
         || fatal "no screenshot $1 of the scoreboard"
+}
+
+# --- Typing through the input method (scenario_start --ime) ---
+
+# Clicks into a field and puts the cursor at the end of its text.
+field_focus() { # field_focus <widget>
+    board_click 1 "$1" || return 1
+    case $1 in plainTextEdit*) keys ctrl+End ;; *) keys End ;; esac
+}
+# Pinyin as an operator types it, for the input method to compose: xdotool's keys go through it.
+type_keys() { xdo type --delay 40 "$1"; }
+# Pinyin typed and left composing in a field, once the field shows all of it: two captures in a
+# row agree. A click sent before the input method has taken every key commits only part of it, and
+# ibus commits the rest later into whatever then has the focus.
+compose_keys() { # compose_keys <widget> <pinyin>
+    type_keys "$2" && shot_settled "$BOARD" "$SHOTS/composing.png" "$(board_rect "$1")"
+}
+# Pinyin typed and committed with space, the first candidate.
+type_pinyin() { type_keys "$1" && keys space; }
+# The whole text of a field as the program copies it, read back from the clipboard. The clipboard
+# holds a marker first: an empty field copies nothing, and the marker stays.
+FIELD_MARKER='<nothing copied>'
+field_text() { # field_text <widget>
+    local text
+    printf '%s' "$FIELD_MARKER" | timeout 5 xclip -i -selection clipboard -loops 1 \
+        >/dev/null 2>&1 &
+    poll 2 clipboard_is "$FIELD_MARKER" >/dev/null || return 1
+    board_click 1 "$1" && keys ctrl+a ctrl+c || return 1
+    # The copy is the program's to make; an empty field's marker is known for one only after it
+    # has had the keys for a while.
+    text=$(poll 0.6 clipboard_other_than "$FIELD_MARKER") || text=
+    printf '%s\n' "$text"
+}
+clipboard_is() { [ "$(clipboard_text)" = "$1" ]; }
+clipboard_other_than() {
+    local now
+    now=$(clipboard_text) && [ "$now" != "$1" ] && printf '%s' "$now"
+}
+expect_field() { # expect_field <what> <widget> <text>
+    expect_eq "$1" "$(field_text "$2")" "$3"
 }
 
 scenario_end() { report_end "screenshots in $SHOTS"; }

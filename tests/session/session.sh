@@ -29,13 +29,19 @@
 #   125 %, 144 is 150 %, 192 is 200 %), the way Windows sets a scale. With SESSION_WINE_TEMPLATE
 #   set to a folder, the prefix is a copy of one booted there once (made under a lock, kept for
 #   the next test) rather than booted afresh.
-# The session's EXIT trap ends the launched and tracked processes, Wine, openbox and the server
+# session_start_ibus [ENGINE]
+#   A real input method for the programs launched after it: a D-Bus session bus and an ibus
+#   daemon of the session's own, its settings in memory, with the engine (libpinyin, Debian's
+#   Pinyin, unless named) switched on; exports QT_IM_MODULE=ibus and IBUS_ADDRESS. Not under Wine,
+#   which has no ibus.
+# The session's EXIT trap ends the launched and tracked processes, ibus, Wine, openbox and the server
 # (INT and TERM exit through it); a caller with cleanup of its own calls session_stop from its own
 # trap, set after session_start.
 #
 # Report       report_begin NAME; pass, fail, skip, fatal MESSAGE; check WHAT COMMAND...;
 #              expect_eq / expect_same / expect_differ WHAT GOT WANTED; report_end [NOTE]
-# Session      session_require TOOL...; session_start; session_start_wine; session_stop;
+# Session      session_require TOOL...; session_start; session_start_wine; session_start_ibus;
+#              session_stop;
 #              session_launch NAME PROGRAM [ARGS] ($SESSION_PID); session_wait_exit PID SECONDS
 #              ($SESSION_STATUS); session_wine_idle SECONDS; session_wine_kill; session_track /
 #              session_untrack / session_kill / session_alive PID; session_clear_qt
@@ -46,6 +52,7 @@
 #              window_override_redirect ID
 # Pointer,keys xdo ARGS...; pointer_to ID X Y; pointer_park; pointer_xy; click [BUTTON];
 #              double_click [BUTTON]; keys KEYS...
+# Clipboard    clipboard_text: what the clipboard holds
 # Screenshots  shot_window ID FILE; shot_screen FILE; region_hash FILE X Y W H;
 #              regions_hash FILE "X Y W H"...; shot_settled ID FILE "X Y W H"...
 # Forms        form_load FORM; form_rect / form_point FORM OBJECT-NAME
@@ -63,6 +70,7 @@ SESSION_PID=
 # shellcheck disable=SC2034 # for the caller of session_wait_exit
 SESSION_STATUS=
 SESSION_WINE=false
+SESSION_IBUS_PIDS=()
 REPORT_NAME=${REPORT_NAME:-$(basename "$0" .sh)}
 # The program's name and its scoreboard's window title for a build's contact number, as
 # src/app/boardtexts.h makes it.
@@ -313,6 +321,9 @@ session_stop() {
     local pid
     for pid in "${SESSION_PIDS[@]}"; do session_kill "$pid"; done
     SESSION_PIDS=()
+    # ibus-daemon ends the engines it started.
+    for pid in "${SESSION_IBUS_PIDS[@]}"; do session_kill "$pid"; done
+    SESSION_IBUS_PIDS=()
     if $SESSION_WINE && [ -n "${WINEPREFIX:-}" ]; then session_wine_kill; fi
     SESSION_WINE=false
     session_kill "$SESSION_WM_PID"
@@ -323,6 +334,51 @@ session_stop() {
     SESSION_DIR=
     return 0
 }
+
+# --- An input method -----------------------------------------------------------------------------
+
+# Nothing of the caller's desktop: the bus is a private socket, the settings live in memory and
+# the engine's user dictionary in the session's folder. The engine takes some seconds to load its
+# dictionaries the first time; until it is on, nothing typed reaches it.
+session_start_ibus() { # session_start_ibus [engine]
+    local engine=${1:-libpinyin}
+    export XDG_CONFIG_HOME=$SESSION_DIR/config XDG_CACHE_HOME=$SESSION_DIR/cache
+    export GSETTINGS_BACKEND=memory
+    export DBUS_SESSION_BUS_ADDRESS=unix:path=$SESSION_DIR/bus
+    dbus-daemon --session --nofork --address="$DBUS_SESSION_BUS_ADDRESS" \
+        >"$SESSION_DIR/dbus.log" 2>&1 &
+    SESSION_IBUS_PIDS+=($!)
+    if ! poll 10 test -S "$SESSION_DIR/bus"; then
+        session_log "the session bus did not start:"
+        cat "$SESSION_DIR/dbus.log" >&2
+        return 1
+    fi
+    ibus-daemon --panel=disable --emoji-extension=disable --config=/usr/libexec/ibus-memconf \
+        --cache=none --desktop=session >"$SESSION_DIR/ibus.log" 2>&1 &
+    SESSION_IBUS_PIDS+=($!)
+    IBUS_ADDRESS=$(poll 15 session_ibus_address) || {
+        session_log "ibus did not start:"
+        cat "$SESSION_DIR/ibus.log" >&2
+        return 1
+    }
+    export IBUS_ADDRESS QT_IM_MODULE=ibus
+    if ! poll 60 session_ibus_engine_on "$engine"; then
+        session_log "the ibus engine $engine did not come on:"
+        cat "$SESSION_DIR/ibus.log" >&2
+        return 1
+    fi
+}
+session_ibus_address() {
+    local address
+    address=$(ibus address 2>/dev/null) && [[ $address == unix:* ]] && echo "$address"
+}
+# Switching the engine on may report failure when it did switch: what is on then tells.
+session_ibus_engine_on() {
+    ibus engine "$1" >/dev/null 2>&1
+    [ "$(ibus engine 2>/dev/null)" = "$1" ]
+}
+
+clipboard_text() { timeout 5 xclip -o -selection clipboard 2>/dev/null; }
 
 # --- Wine ----------------------------------------------------------------------------------------
 

@@ -65,6 +65,15 @@ private slots:
     void typingSinceAStepStays();
     void composingFieldIsLeftAlone_data();
     void composingFieldIsLeftAlone();
+    void fieldUndoneToAStepIsAtItAgain_data();
+    void fieldUndoneToAStepIsAtItAgain();
+    void compositionOverASelectionIsAnEdit_data();
+    void compositionOverASelectionIsAnEdit();
+    void compositionEndsWithTheField_data();
+    void compositionEndsWithTheField();
+    void pickWhilePriceComposesGivesItsPrice();
+    void redoTakesBackTheNewestUndo_data();
+    void redoTakesBackTheNewestUndo();
     void resetUndoneKeepsANewName();
     void giftPickIsTakenBack_data();
     void giftPickIsTakenBack();
@@ -395,6 +404,11 @@ void tst_Undo::fieldKeepsItsOwnUndo()
     QVERIFY(board.pressKeys(BoardDriver::redoShiftKeys));
     QCOMPARE(BoardDriver::textOf(target), typed);
     QCOMPARE(board.countText(LeftSide), QStringLiteral("1"));
+    // Ctrl+Y as well, which a text field on Linux does not take for its redo on its own.
+    QVERIFY(board.undo());
+    QVERIFY(board.redo());
+    QCOMPARE(BoardDriver::textOf(target), typed);
+    QCOMPARE(board.countText(LeftSide), QStringLiteral("1"));
 
     QVERIFY(board.undo());
     QCOMPARE(BoardDriver::textOf(target), untouched);
@@ -626,6 +640,212 @@ void tst_Undo::composingFieldIsLeftAlone()
     QVERIFY(board.undo());
     QCOMPARE(BoardState::of(board), withShown(contest, field, side));
     QCOMPARE(BoardDriver::textOf(target), QStringLiteral("红"));
+}
+
+void tst_Undo::fieldUndoneToAStepIsAtItAgain_data()
+{
+    QTest::addColumn<Field>("field");
+    QTest::addColumn<int>("side");
+    QTest::addColumn<bool>("fieldRedo");
+
+    QTest::newRow("notes") << Field::Notes << int(LeftSide) << false;
+    QTest::newRow("notes, the field's redo too") << Field::Notes << int(RightSide) << true;
+    QTest::newRow("name") << Field::HostName << int(RightSide) << false;
+    QTest::newRow("name, the field's redo too") << Field::HostName << int(LeftSide) << true;
+    QTest::newRow("price") << Field::Price << int(LeftSide) << false;
+    QTest::newRow("price, the field's redo too") << Field::Price << int(RightSide) << true;
+}
+
+// A digit typed by mistake after a step that set the field, and taken back with the field's own
+// Ctrl+Z: the field is as the step left it, so the next Ctrl+Z takes the step back with the
+// field, and Ctrl+Y does it again. The field's own redo and undo of the digit change nothing.
+void tst_Undo::fieldUndoneToAStepIsAtItAgain()
+{
+    QFETCH(Field, field);
+    QFETCH(int, side);
+    QFETCH(bool, fieldRedo);
+
+    QVERIFY(board.startContest());
+    QWidget *target = this->field(field, side);
+    board.enter(target, QStringLiteral("章三"));
+    const BoardState before = BoardState::of(board);
+    // A price is set by a pick; names and notes by a reset.
+    if (field == Field::Price)
+        QVERIFY(act(BoardAction::gift(side, yacht)));
+    else
+        board.clickReset(Reset::All);
+    const BoardState after = BoardState::of(board);
+    QVERIFY(BoardDriver::textOf(target) != QStringLiteral("章三"));
+
+    QTest::mouseClick(TestInput::mouseTarget(target), Qt::LeftButton);
+    QTest::keyClick(target, Qt::Key_End,
+                    field == Field::Notes ? Qt::ControlModifier : Qt::NoModifier);
+    board.type(target, QStringLiteral("7"));
+    QVERIFY(board.undo());
+    if (fieldRedo) {
+        QVERIFY(board.redo());
+        QVERIFY(BoardDriver::textOf(target).endsWith(QLatin1Char('7')));
+        QVERIFY(board.undo());
+    }
+    QCOMPARE(BoardState::of(board), after);
+    QVERIFY(board.undo());
+    QCOMPARE(BoardState::of(board), before);
+    QVERIFY(board.redo());
+    QCOMPARE(BoardState::of(board), after);
+    QVERIFY(board.undo());
+    QCOMPARE(BoardState::of(board), before);
+}
+
+void tst_Undo::compositionOverASelectionIsAnEdit_data()
+{
+    QTest::addColumn<Field>("field");
+    QTest::addColumn<bool>("committed");
+
+    QTest::newRow("lineEdit1, withdrawn") << Field::HostName << false;
+    QTest::newRow("lineEdit1, committed") << Field::HostName << true;
+    QTest::newRow("plainTextEdit1, withdrawn") << Field::Notes << false;
+    QTest::newRow("plainTextEdit1, committed") << Field::Notes << true;
+}
+
+// A composition that starts over the selected text removes it: that is the operator's edit, even
+// when the composition is then withdrawn, and neither Ctrl+Y nor Ctrl+Z of the reset that had
+// found the text sets the field again.
+void tst_Undo::compositionOverASelectionIsAnEdit()
+{
+    QFETCH(Field, field);
+    QFETCH(bool, committed);
+
+    QVERIFY(board.startContest());
+    QWidget *target = this->field(field, LeftSide);
+    const QString typed = BoardDriver::textOf(target);
+    QVERIFY(!typed.isEmpty());
+    board.clickReset(Reset::All);
+    QVERIFY(board.undo());
+    QCOMPARE(BoardDriver::textOf(target), typed);
+
+    QTest::mouseClick(TestInput::mouseTarget(target), Qt::LeftButton);
+    QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+    QInputMethodEvent composing(QStringLiteral("hong"), {});
+    QApplication::sendEvent(target, &composing);
+    QCOMPARE(BoardDriver::textOf(target), QString());
+    QInputMethodEvent end;
+    if (committed)
+        end.setCommitString(QStringLiteral("红"));
+    QApplication::sendEvent(target, &end);
+    const QString edited = BoardDriver::textOf(target);
+
+    QTest::mouseClick(board.seconds(), Qt::LeftButton);
+    QVERIFY(board.redo());
+    QCOMPARE(BoardDriver::textOf(target), edited);
+    QVERIFY(board.undo());
+    QCOMPARE(BoardDriver::textOf(target), edited);
+}
+
+void tst_Undo::compositionEndsWithTheField_data()
+{
+    QTest::addColumn<Field>("field");
+    QTest::addColumn<QString>("end");
+
+    QTest::newRow("notes, focus elsewhere") << Field::Notes << QStringLiteral("focus");
+    QTest::newRow("name, focus elsewhere") << Field::HostName << QStringLiteral("focus");
+    QTest::newRow("notes, click in it") << Field::Notes << QStringLiteral("click");
+    QTest::newRow("name, click in it") << Field::HostName << QStringLiteral("click");
+    QTest::newRow("price, window hidden") << Field::Price << QStringLiteral("hide");
+}
+
+// Qt may end a composition without telling the field (a click in a line edit drops it when the
+// platform commits nothing). Whatever ends it there commits what it showed, as typed, and the
+// field is no longer composing: its own Ctrl+Z takes the text back, and then the reset's.
+void tst_Undo::compositionEndsWithTheField()
+{
+    QFETCH(Field, field);
+    QFETCH(QString, end);
+
+    QVERIFY(board.startContest());
+    const BoardState contest = BoardState::of(board);
+    QWidget *target = this->field(field, LeftSide);
+    if (field == Field::Price)
+        QVERIFY(act(BoardAction::gift(LeftSide, yacht)));
+    else
+        board.clickReset(Reset::All);
+    const BoardState before = BoardState::of(board);
+    QTest::mouseClick(TestInput::mouseTarget(target), Qt::LeftButton);
+    QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+    QInputMethodEvent composing(QStringLiteral("ｑｉ"), {});
+    QApplication::sendEvent(target, &composing);
+
+    if (end == QLatin1String("focus")) {
+        QTest::mouseClick(board.seconds(), Qt::LeftButton);
+    } else if (end == QLatin1String("click")) {
+        QTest::mouseClick(TestInput::mouseTarget(target), Qt::LeftButton);
+    } else {
+        board.window()->hide();
+        QVERIFY(board.present(Presentation::Active));
+    }
+    QCOMPARE(BoardDriver::textOf(target), QStringLiteral("ｑｉ"));
+    QTest::mouseClick(TestInput::mouseTarget(target), Qt::LeftButton);
+    QVERIFY(board.undo());
+    QCOMPARE(BoardState::of(board), before);
+    QVERIFY(board.undo());
+    QCOMPARE(BoardState::of(board), contest);
+    QVERIFY(board.redo());
+    QCOMPARE(BoardState::of(board), before);
+}
+
+// A gift picked while the price composes: the pick takes the composition as committed, gives the
+// picked gift its price, and Ctrl+Z brings back the gift with what was composed.
+void tst_Undo::pickWhilePriceComposesGivesItsPrice()
+{
+    QLineEdit *price = board.price(LeftSide);
+    QTest::mouseClick(price, Qt::LeftButton);
+    QTest::keyClick(price, Qt::Key_A, Qt::ControlModifier);
+    QInputMethodEvent composing(QStringLiteral("１２"), {});
+    QApplication::sendEvent(price, &composing);
+    const QString oldGift = board.giftName(LeftSide)->text();
+
+    QVERIFY(act(BoardAction::gift(LeftSide, yacht)));
+    const BoardState picked = BoardState::of(board);
+    QCOMPARE(price->text(), QString::number(Catalogue::gift(yacht).price));
+    QVERIFY(board.undo());
+    QCOMPARE(board.giftName(LeftSide)->text(), oldGift);
+    QCOMPARE(price->text(), QStringLiteral("１２"));
+    QVERIFY(board.redo());
+    QCOMPARE(BoardState::of(board), picked);
+}
+
+void tst_Undo::redoTakesBackTheNewestUndo_data()
+{
+    QTest::addColumn<Field>("field");
+    QTest::addColumn<QKeySequence>("redo");
+
+    QTest::newRow("name, Ctrl+Y") << Field::HostName << BoardDriver::redoKeys;
+    QTest::newRow("notes, Ctrl+Shift+Z") << Field::Notes << BoardDriver::redoShiftKeys;
+}
+
+// A field whose own Ctrl+Z took its typing back, then a step undone from it, as it had nothing
+// left of its own to undo: the redo keys there redo the step first, then the field's typing.
+void tst_Undo::redoTakesBackTheNewestUndo()
+{
+    QFETCH(Field, field);
+    QFETCH(QKeySequence, redo);
+
+    QWidget *target = this->field(field, RightSide);
+    QTest::mouseClick(TestInput::mouseTarget(target), Qt::LeftButton);
+    board.type(target, QStringLiteral("章三"));
+    QVERIFY(board.undo());
+    QCOMPARE(BoardDriver::textOf(target), QString());
+    board.type(board.notes(LeftSide), QStringLiteral("王五"));
+    board.clickReset(Reset::Notes);
+    const BoardState cleared = BoardState::of(board);
+
+    QTest::mouseClick(TestInput::mouseTarget(target), Qt::LeftButton);
+    QVERIFY(board.undo());
+    QCOMPARE(BoardDriver::textOf(board.notes(LeftSide)), QStringLiteral("王五"));
+    QVERIFY(board.pressKeys(redo));
+    QCOMPARE(BoardState::of(board), cleared);
+    QVERIFY(board.pressKeys(redo));
+    QCOMPARE(BoardDriver::textOf(target), QStringLiteral("章三"));
+    QCOMPARE(BoardDriver::textOf(board.notes(LeftSide)), QString());
 }
 
 // As an operator would: a contest reset, a new name typed, a click on the other side, then the
