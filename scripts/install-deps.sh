@@ -30,6 +30,8 @@ for flag in "$@"; do
             tigervnc-standalone-server x11-xserver-utils
             binutils-mingw-w64-x86-64
             desktop-file-utils appstream dpkg-dev file
+            # Debian's own checks of the .deb (tests/packaging).
+            lintian
             clang-tidy
             # What differs, where a second build of the same commit is not the same bytes.
             diffoscope-minimal
@@ -41,7 +43,8 @@ for flag in "$@"; do
     --windows-qt)
         packages+=(dpkg-dev make perl python3 g++-mingw-w64-x86-64-posix
             gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
-        deb_src=true
+        # Qt's source comes from apt, unless a kept source package is given (windows-qt.sh).
+        [[ -n ${GIFTBOARD_QT_SOURCE:-} ]] || deb_src=true
         ;;
     --windows)
         packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
