@@ -35,10 +35,9 @@ set(CPACK_VERBATIM_VARIABLES ON)
 
 set(CPACK_PACKAGE_NAME "giftboard")
 set(CPACK_PACKAGE_VENDOR "giftboard developers")
-# The .deb's Maintainer must hold an address, and the project has none that is read: a host under
-# the reserved .invalid (RFC 2606) can never belong to anyone, unlike a made-up domain. The
-# Windows uninstall entry shows no contact (CPACK_NSIS_CONTACT stays unset).
-set(CPACK_PACKAGE_CONTACT "giftboard developers <giftboard@giftboard.invalid>")
+# The .deb's Maintainer (CMakeLists.txt). The Windows uninstall entry shows no contact
+# (CPACK_NSIS_CONTACT stays unset).
+set(CPACK_PACKAGE_CONTACT "${GIFTBOARD_MAINTAINER}")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${PROJECT_HOMEPAGE_URL}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")

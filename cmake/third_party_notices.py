@@ -1,0 +1,365 @@
+#!/usr/bin/env python3
+"""Writes the third-party notices of the Windows program from what its link really took in.
+
+The linker map of giftboard.exe names every archive member and object file it linked. Members of
+the static Qt's archives are traced back to their sources in Qt's kept source package, and from
+there through their #include lines (Qt compiles several bundled libraries by including their
+sources), and every attribution record of Qt (qt_attribution.json) whose files are reached is
+listed with its licence files. Files of the MinGW-w64 runtime bring the copyright file of the
+Debian package that owns them. Qt's own licence (LGPLv3, with the GPL texts it refers to), the
+credits of NOTICE and every licence text these name follow. The output is the same for the same
+inputs: sorted, with nothing of the machine that built it.
+
+    third_party_notices.py --map MAP --qt-prefix DIR --qt-source TAR --notice NOTICE
+        --own DIR... --output FILE [--components FILE]
+"""
+
+import argparse
+import glob
+import json
+import os
+import re
+import subprocess
+import sys
+import tarfile
+import tempfile
+
+SOURCE_EXTENSIONS = (".c", ".cpp", ".cc", ".cxx")
+INCLUDE = re.compile(rb'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
+RULE = "=" * 78
+
+
+def parse_map(path):
+    """The files the link loaded, and the members it took from each archive."""
+    loaded, members = [], {}
+    section = None
+    with open(path, encoding="utf-8", errors="replace") as f:
+        for line in f:
+            if line.startswith("Archive member included"):
+                section = "archive"
+                continue
+            if line.startswith(("Discarded input sections", "Memory Configuration",
+                                "Allocating common symbols")):
+                section = None
+            if line.startswith("LOAD "):
+                loaded.append(line[5:].strip())
+                continue
+            if section == "archive":
+                m = re.match(r"^(\S.*\.a)\(([^()]+)\)", line)
+                if m:
+                    members.setdefault(os.path.normpath(m.group(1)), set()).add(m.group(2))
+    # An object file given on its own is linked whole; an archive only for its members.
+    linked = {os.path.normpath(p) for p in loaded if not p.endswith(".a")}
+    linked |= set(members)
+    return linked, members
+
+
+def under(path, folder):
+    path, folder = os.path.realpath(path), os.path.realpath(folder)
+    return path == folder or path.startswith(folder + os.sep)
+
+
+def read_records(src):
+    records = []
+    for path in sorted(glob.glob(os.path.join(src, "**", "qt_attribution.json"), recursive=True)):
+        with open(path, encoding="utf-8") as f:
+            data = json.loads(f.read(), strict=False)
+        for record in data if isinstance(data, list) else [data]:
+            record["_dir"] = os.path.dirname(path)
+            records.append(record)
+    return records
+
+
+def record_scope(record):
+    """The files a record covers: its Files, its Path, or its whole folder."""
+    folder = record["_dir"]
+    root = os.path.normpath(os.path.join(folder, record.get("Path") or "."))
+    names = record.get("Files")
+    if isinstance(names, list):
+        names = " ".join(names)
+    if names:
+        files = [os.path.join(root, n) for n in re.split(r"[,\s]+", names) if n]
+    elif os.path.isfile(root):
+        files = [root]
+    else:
+        return {os.path.join(d, n) for d, _, ns in os.walk(root) for n in ns}
+    # Files made from a listed one keep its stem (webgradients.css, webgradients.binaryjson).
+    scope = set()
+    for f in files:
+        scope.add(f)
+        stem = os.path.splitext(os.path.basename(f))[0]
+        scope.update(glob.glob(os.path.join(glob.escape(os.path.dirname(f)), stem + ".*")))
+    return scope
+
+
+class Tree:
+    """Qt's sources, indexed by file name, for following #include lines."""
+
+    def __init__(self, src):
+        self.src = os.path.join(src, "src")
+        self.by_name = {}
+        for d, _, names in os.walk(self.src):
+            for n in names:
+                self.by_name.setdefault(n, []).append(os.path.join(d, n))
+
+    def sources_of(self, member):
+        stem, _ = os.path.splitext(member)
+        if stem.startswith("qrc_"):
+            return self.by_name.get(stem[4:] + ".qrc", [])
+        return [p for ext in SOURCE_EXTENSIONS for p in self.by_name.get(stem + ext, [])]
+
+    def resolve(self, includer, kind, name):
+        local = os.path.normpath(os.path.join(os.path.dirname(includer), name))
+        if os.path.isfile(local):
+            return [local]
+        # <QtCore/qstring.h>, <private/qfoo_p.h>: the module forwarding headers are not
+        # generated here, so the header is found by its name.
+        parts = [p for p in name.split("/") if not re.match(r"^(Qt\w+|private|qpa|\.\.?)$", p)]
+        if not parts:
+            return []
+        candidates = self.by_name.get(parts[-1], [])
+        if not candidates:
+            return []
+        tail = "/" + "/".join(parts)
+        fitting = [c for c in candidates if c.endswith(tail)] or candidates
+        if kind == b"<" and len(parts) == 1 and not name.startswith(("Qt", "private", "qpa")):
+            # A bare system-style name (<zlib.h>, <stdint.h>) means one of ours only next to the
+            # includer's own library.
+            home = self.home(includer)
+            fitting = [c for c in fitting if c.startswith(home + os.sep)]
+        if len(fitting) <= 1:
+            return fitting
+        # The nearest ones: those sharing the longest folder with the includer.
+        common = [len(os.path.commonpath([includer, c])) for c in fitting]
+        return [c for c, n in zip(fitting, common) if n == max(common)]
+
+    def home(self, path):
+        rel = os.path.relpath(path, self.src).split(os.sep)
+        depth = 2 if rel[0] in ("3rdparty", "plugins") else 1
+        return os.path.join(self.src, *rel[:depth])
+
+    def reached(self, starts):
+        seen, todo = set(), list(starts)
+        while todo:
+            path = todo.pop()
+            if path in seen:
+                continue
+            seen.add(path)
+            try:
+                with open(path, "rb") as f:
+                    text = f.read()
+            except OSError:
+                continue
+            if path.endswith(".qrc"):
+                for name in re.findall(rb"<file[^>]*>([^<]+)</file>", text):
+                    todo.append(os.path.normpath(os.path.join(os.path.dirname(path),
+                                                              name.decode().strip())))
+                continue
+            for kind, name in INCLUDE.findall(text):
+                todo.extend(self.resolve(path, kind, name.decode(errors="replace")))
+        return seen
+
+
+def read_text(path):
+    with open(path, encoding="utf-8", errors="replace") as f:
+        return f.read().replace("\r\n", "\n").rstrip("\n") + "\n"
+
+
+def licence_files(record):
+    """The record's licence files, and the files they name beside them (FreeType's FTL.TXT)."""
+    names = record.get("LicenseFiles") or ([record["LicenseFile"]] if record.get("LicenseFile")
+                                            else [])
+    files = []
+    for name in names:
+        path = os.path.normpath(os.path.join(record["_dir"], name))
+        if os.path.isfile(path) and path not in files:
+            files.append(path)
+    for path in list(files):
+        for name in sorted(set(re.findall(r"`?([A-Za-z0-9_-]+\.(?:TXT|txt))'?", read_text(path)))):
+            for d, _, ns in sorted(os.walk(os.path.dirname(path))):
+                if name in ns and os.path.join(d, name) not in files:
+                    files.append(os.path.join(d, name))
+                    break
+    return files
+
+
+def owner_package(path):
+    for candidate in (os.path.realpath(path), os.path.normpath(path)):
+        r = subprocess.run(["dpkg-query", "-S", candidate], capture_output=True, text=True)
+        if r.returncode == 0:
+            return r.stdout.split(":")[0].split(",")[0].strip()
+    return None
+
+
+def common_licences(texts):
+    """The texts of /usr/share/common-licenses that the given texts refer to, by file."""
+    found = {}
+    for text in texts:
+        for name in re.findall(r"/usr/share/common-licenses/([A-Za-z0-9.+-]*[A-Za-z0-9+])", text):
+            path = os.path.join("/usr/share/common-licenses", name)
+            if os.path.isfile(path):
+                found.setdefault(os.path.realpath(path), name)
+    return found
+
+
+def section(title, body=""):
+    return f"\n{RULE}\n{title}\n{RULE}\n\n{body}"
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--map", required=True)
+    ap.add_argument("--qt-prefix", required=True)
+    ap.add_argument("--qt-source", required=True)
+    ap.add_argument("--notice", required=True)
+    ap.add_argument("--own", action="append", default=[])
+    ap.add_argument("--font-copyright", action="append", default=[])
+    ap.add_argument("--output", required=True)
+    ap.add_argument("--components")
+    args = ap.parse_args()
+
+    linked, members = parse_map(args.map)
+    qt_files = sorted(p for p in linked if under(p, args.qt_prefix))
+    runtime_files = sorted(p for p in linked if not under(p, args.qt_prefix)
+                           and not any(under(p, o) for o in args.own))
+
+    with tempfile.TemporaryDirectory() as tmp:
+        with tarfile.open(args.qt_source) as tar:
+            names = tar.getnames()
+            tar.extractall(tmp, filter="data")
+        dsc = [n for n in names if n.endswith(".dsc")][0]
+        version = dsc[len("qtbase-opensource-src_"):-len(".dsc")]
+        subprocess.run(["dpkg-source", "--no-check", "-x", dsc, "src"], cwd=tmp, check=True,
+                       stdout=subprocess.DEVNULL)
+        src = os.path.join(tmp, "src")
+        tree = Tree(src)
+        starts = set()
+        for archive in qt_files:
+            for member in members.get(archive, ()):
+                starts.update(tree.sources_of(member))
+        reached = tree.reached(starts)
+        records = [r for r in read_records(src) if record_scope(r) & reached]
+        records.sort(key=lambda r: (r.get("Name") or r["Id"]).lower())
+
+        out = []
+        out.append(HEADER.format(version=version))
+        out.append(section("Contents / 目录"))
+        out.append("Qt 5.15.8 (qtbase)".ljust(44) + "LGPL-3.0-only (GPL-2.0, GPL-3.0)\n")
+        for r in records:
+            out.append(f"{r.get('Name', r['Id'])} {r.get('Version', '')}".strip().ljust(44)
+                       + f"{r.get('LicenseId') or r.get('License', '')}\n")
+        packages = {}
+        for path in runtime_files:
+            package = owner_package(path)
+            if package is None:
+                sys.exit(f"no Debian package owns {path}, which giftboard.exe links")
+            packages.setdefault(package, []).append(os.path.basename(path))
+        for package in sorted(packages):
+            out.append(f"{package} (MinGW-w64 runtime)".ljust(44) + "see its copyright below\n")
+        out.append("Artwork and translations (NOTICE)".ljust(44)
+                   + "Apache-2.0, OFL-1.1, Bitstream Vera, GPL-3.0 with Qt exception\n")
+
+        out.append(section("Qt 5.15.8 (qtbase " + version + ")", QT_TEXT))
+        for r in records:
+            lines = [f"{r.get('Name', r['Id'])}"]
+            for field in ("Description", "QtUsage", "Version", "Homepage", "License",
+                          "LicenseId", "Copyright"):
+                if r.get(field):
+                    value = str(r[field]).strip().replace("\n", "\n    ")
+                    lines.append(f"  {field}: {value}")
+            files = licence_files(r)
+            body = "\n".join(lines) + "\n"
+            if any("The FreeType Project LICENSE" in read_text(f) for f in files):
+                years = re.findall(r"\b(?:19|20)\d\d\b", str(r.get("Copyright", "")))
+                body += ("\n  Portions of this software are copyright (C) "
+                         f"{max(years) if years else ''} The FreeType Project "
+                         "(www.freetype.org).  All rights reserved.\n"
+                         "  本程序的部分内容版权归 FreeType 项目所有（www.freetype.org）。\n")
+            for f in files:
+                body += f"\n--- {os.path.relpath(f, src)} ---\n\n" + read_text(f)
+            out.append(section(f"Bundled in Qt: {r.get('Name', r['Id'])}", body))
+
+        texts = []
+        copyrights = {}
+        for package in sorted(packages):
+            path = os.path.realpath(f"/usr/share/doc/{package}/copyright")
+            copyrights.setdefault(path, []).append(package)
+        for path, owners in sorted(copyrights.items(), key=lambda kv: kv[1]):
+            files = sorted({f for p in owners for f in packages[p]})
+            text = read_text(path)
+            texts.append(text)
+            out.append(section(
+                "MinGW-w64 runtime: " + ", ".join(owners),
+                "Linked into giftboard.exe: " + ", ".join(files) + "\n\n" + text))
+
+        out.append(section("Artwork and translations / 图片与翻译 (NOTICE)",
+                           read_text(args.notice)))
+        licences = [
+            ("GNU Lesser General Public License version 3 (Qt)", "LICENSE.LGPL3"),
+            ("GNU General Public License version 3 (Qt, Qt's translations)", "LICENSE.GPL3"),
+            ("The Qt Company GPL Exception 1.0 (Qt's translations)", "LICENSE.GPL3-EXCEPT"),
+            ("GNU General Public License version 2 (Qt)", "LICENSE.GPL2"),
+        ]
+        for title, name in licences:
+            text = read_text(os.path.join(src, name))
+            texts.append(text)
+            out.append(section(title, text))
+        out.append(section("Apache License 2.0 (Noto Emoji artwork)",
+                           read_text("/usr/share/common-licenses/Apache-2.0")))
+        for path in args.font_copyright:
+            out.append(section("Font licences (glyphs in the pictures): " + path,
+                               read_text(path)))
+        shown = {os.path.realpath("/usr/share/common-licenses/Apache-2.0")}
+        for path, name in sorted(common_licences(texts).items(), key=lambda kv: kv[1]):
+            if path not in shown:
+                shown.add(path)
+                out.append(section(f"{name} (/usr/share/common-licenses/{name})",
+                                   read_text(path)))
+
+    text = "".join(out)
+    # Notepad before Windows 10 wants the byte-order mark and CRLF.
+    with open(args.output, "w", encoding="utf-8-sig", newline="\r\n") as f:
+        f.write(text)
+    if args.components:
+        with open(args.components, "w", encoding="utf-8") as f:
+            for r in records:
+                f.write(f"qt {r['Id']}\t{r.get('LicenseId') or r.get('License', '')}\n")
+            for package in sorted(packages):
+                f.write(f"package {package}\t{' '.join(sorted(packages[package]))}\n")
+
+
+HEADER = """\
+青禾陌陌主播计数器（giftboard.exe）所含第三方软件的声明与许可
+Third-party notices of giftboard.exe
+
+本文件在构建时根据 giftboard.exe 实际链接的内容生成：它列出程序内含的每个第三方组件、
+其版权声明和许可证全文。程序自身的代码按 MIT 许可证发布（见 LICENSE）。
+
+This file is made when the program is built, from what the linker put into giftboard.exe:
+every third-party component in it, with its notices and the full text of its licences. The
+program's own code is under the MIT licence (LICENSE).
+
+Qt 的源代码 / Qt's source: qtbase-opensource-src_{version}.tar
+"""
+
+QT_TEXT = """\
+本程序静态链接了 Qt 5.15.8（qtbase 模块，Debian 源码包 qtbase-opensource-src），按 GNU 宽通用
+公共许可证第 3 版（LGPLv3）使用。构建所用的 Qt 源码与每个发布版本一起发布，文件名为
+qtbase-opensource-src_<版本>.tar（含 .dsc 及其列出的全部文件）。您可以修改 Qt 后重新构建本程序：
+在 Debian 12 上取得本程序对应版本的源码，把 GIFTBOARD_QT_SOURCE 设为（修改后的）Qt 源码包，
+运行 scripts/windows-qt.sh 构建 Qt，再运行 scripts/windows.sh 构建程序（见源码中的 README.md）。
+
+The program links Qt 5.15.8 (qtbase, from Debian's source package qtbase-opensource-src)
+statically and uses it under the GNU Lesser General Public License version 3; Qt is also
+offered under the GPL versions 2 and 3, whose texts follow below. The exact Qt source the
+program was built from is published beside each release as qtbase-opensource-src_<version>.tar
+(the .dsc and every file it lists). To rebuild the program with a changed Qt: take the
+program's source of the same version, on Debian 12 run scripts/windows-qt.sh with
+GIFTBOARD_QT_SOURCE naming the (changed) source package, then scripts/windows.sh (README.md).
+
+  The Qt Toolkit is Copyright (C) 2015 The Qt Company Ltd. and other contributors.
+  Contact: https://www.qt.io/licensing/
+"""
+
+if __name__ == "__main__":
+    main()
