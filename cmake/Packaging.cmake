@@ -23,6 +23,8 @@ if(WIN32)
             DESTINATION "${CMAKE_INSTALL_DOCDIR}")
     endforeach()
     install(FILES "${PROJECT_SOURCE_DIR}/NOTICE" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+    # Qt's licence and the notices of everything else linked in.
+    include("${CMAKE_CURRENT_LIST_DIR}/ThirdPartyNotices.cmake")
 endif()
 
 if(EXISTS "${PROJECT_SOURCE_DIR}/LICENSE")

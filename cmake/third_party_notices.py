@@ -11,7 +11,7 @@ credits of NOTICE and every licence text these name follow. The output is the sa
 inputs: sorted, with nothing of the machine that built it.
 
     third_party_notices.py --map MAP --qt-prefix DIR --qt-source TAR --notice NOTICE
-        --own DIR... --output FILE [--components FILE]
+        --artwork-licences FILE --own DIR... --output FILE [--components FILE]
 """
 
 import argparse
@@ -25,7 +25,8 @@ import tarfile
 import tempfile
 
 SOURCE_EXTENSIONS = (".c", ".cpp", ".cc", ".cxx")
-INCLUDE = re.compile(rb'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+DIRECTIVE = re.compile(r"^\s*#\s*(if|ifdef|ifndef|elif|else|endif)\b(.*)")
 RULE = "=" * 78
 
 
@@ -92,10 +93,107 @@ def record_scope(record):
     return scope
 
 
+def read_config(prefix):
+    """The features the static Qt was configured with (QT_FEATURE_x 1 or -1) and its QT_NO_x."""
+    features, defined = {}, set()
+    for path in glob.glob(os.path.join(prefix, "include", "**", "*.h"), recursive=True):
+        name = os.path.basename(path)
+        if name != "qconfig.h" and not re.match(r"qt\w+-config(_p)?\.h$", name):
+            continue
+        for line in read_text(path).splitlines():
+            m = re.match(r"#define\s+QT_FEATURE_(\w+)\s+(-?1)\b", line)
+            if m:
+                features[m.group(1)] = m.group(2) == "1"
+            m = re.match(r"#define\s+(QT_NO_\w+)\b", line)
+            if m:
+                defined.add(m.group(1))
+    return features, defined
+
+
+class Conditions:
+    """Evaluates the simple #if conditions that keep code out of this build: QT_CONFIG(feature),
+    QT_NO_x and Q_OS_x, alone, negated or joined by && or ||. Anything else is unknown, and code
+    under an unknown condition counts as compiled."""
+
+    WINDOWS = {"Q_OS_WIN", "Q_OS_WIN32", "Q_OS_WIN64", "Q_OS_WINDOWS", "_WIN32", "_WIN64"}
+
+    def __init__(self, features, defined):
+        self.features, self.defined = features, defined
+
+    def macro(self, name):
+        if name in self.WINDOWS:
+            return True
+        if name.startswith("Q_OS_"):
+            return False
+        if name in self.defined:
+            return True
+        return None
+
+    def term(self, text):
+        text = text.strip()
+        while text.startswith("(") and text.endswith(")") and "(" not in text[1:-1]:
+            text = text[1:-1].strip()
+        if text.startswith("!"):
+            value = self.term(text[1:])
+            return None if value is None else not value
+        m = re.fullmatch(r"QT_CONFIG\(\s*(\w+)\s*\)", text)
+        if m:
+            return self.features.get(m.group(1))
+        m = re.fullmatch(r"defined\s*\(?\s*(\w+)\s*\)?", text)
+        if m:
+            return self.macro(m.group(1))
+        return None
+
+    def evaluate(self, text):
+        text = re.sub(r"/\*.*?\*/|//.*", "", text).strip()
+        if "||" in text and "&&" not in text:
+            values = [self.term(t) for t in text.split("||")]
+            if any(v is True for v in values):
+                return True
+            return False if all(v is False for v in values) else None
+        values = [self.term(t) for t in text.split("&&")]
+        if any(v is False for v in values):
+            return False
+        return True if all(v is True for v in values) else None
+
+    def includes(self, text):
+        """The #include lines outside code this build leaves out, as (kind, name)."""
+        stack = []  # per open #if: [this branch dead, an earlier branch was surely taken]
+        found = []
+        for line in text.splitlines():
+            m = DIRECTIVE.match(line)
+            if m:
+                word, rest = m.group(1), m.group(2)
+                if word in ("if", "ifdef", "ifndef"):
+                    if word == "ifdef":
+                        value = self.macro(rest.strip())
+                    elif word == "ifndef":
+                        value = self.macro(rest.strip())
+                        value = None if value is None else not value
+                    else:
+                        value = self.evaluate(rest)
+                    stack.append([value is False, value is True])
+                elif word == "elif" and stack:
+                    value = self.evaluate(rest)
+                    stack[-1] = [stack[-1][1] or value is False, stack[-1][1] or value is True]
+                elif word == "else" and stack:
+                    stack[-1] = [stack[-1][1], stack[-1][1]]
+                elif word == "endif" and stack:
+                    stack.pop()
+                continue
+            if any(dead for dead, _ in stack):
+                continue
+            m = INCLUDE.match(line)
+            if m:
+                found.append((m.group(1), m.group(2)))
+        return found
+
+
 class Tree:
     """Qt's sources, indexed by file name, for following #include lines."""
 
-    def __init__(self, src):
+    def __init__(self, src, conditions):
+        self.conditions = conditions
         self.src = os.path.join(src, "src")
         self.by_name = {}
         for d, _, names in os.walk(self.src):
@@ -122,7 +220,7 @@ class Tree:
             return []
         tail = "/" + "/".join(parts)
         fitting = [c for c in candidates if c.endswith(tail)] or candidates
-        if kind == b"<" and len(parts) == 1 and not name.startswith(("Qt", "private", "qpa")):
+        if kind == "<" and len(parts) == 1 and not name.startswith(("Qt", "private", "qpa")):
             # A bare system-style name (<zlib.h>, <stdint.h>) means one of ours only next to the
             # includer's own library.
             home = self.home(includer)
@@ -146,17 +244,17 @@ class Tree:
                 continue
             seen.add(path)
             try:
-                with open(path, "rb") as f:
+                with open(path, encoding="utf-8", errors="replace") as f:
                     text = f.read()
             except OSError:
                 continue
             if path.endswith(".qrc"):
-                for name in re.findall(rb"<file[^>]*>([^<]+)</file>", text):
+                for name in re.findall(r"<file[^>]*>([^<]+)</file>", text):
                     todo.append(os.path.normpath(os.path.join(os.path.dirname(path),
-                                                              name.decode().strip())))
+                                                              name.strip())))
                 continue
-            for kind, name in INCLUDE.findall(text):
-                todo.extend(self.resolve(path, kind, name.decode(errors="replace")))
+            for kind, name in self.conditions.includes(text):
+                todo.extend(self.resolve(path, kind, name))
         return seen
 
 
@@ -213,7 +311,7 @@ def main():
     ap.add_argument("--qt-source", required=True)
     ap.add_argument("--notice", required=True)
     ap.add_argument("--own", action="append", default=[])
-    ap.add_argument("--font-copyright", action="append", default=[])
+    ap.add_argument("--artwork-licences", required=True)
     ap.add_argument("--output", required=True)
     ap.add_argument("--components")
     args = ap.parse_args()
@@ -224,15 +322,18 @@ def main():
                            and not any(under(p, o) for o in args.own))
 
     with tempfile.TemporaryDirectory() as tmp:
+        # The kept source package: plain files, checked by scripts/windows-qt.sh.
         with tarfile.open(args.qt_source) as tar:
             names = tar.getnames()
-            tar.extractall(tmp, filter="data")
+            if any("/" in n or not tar.getmember(n).isfile() for n in names):
+                sys.exit(f"{args.qt_source} is not a kept source package (plain files only)")
+            tar.extractall(tmp)
         dsc = [n for n in names if n.endswith(".dsc")][0]
         version = dsc[len("qtbase-opensource-src_"):-len(".dsc")]
         subprocess.run(["dpkg-source", "--no-check", "-x", dsc, "src"], cwd=tmp, check=True,
                        stdout=subprocess.DEVNULL)
         src = os.path.join(tmp, "src")
-        tree = Tree(src)
+        tree = Tree(src, Conditions(*read_config(args.qt_prefix)))
         starts = set()
         for archive in qt_files:
             for member in members.get(archive, ()):
@@ -277,7 +378,7 @@ def main():
                          "  本程序的部分内容版权归 FreeType 项目所有（www.freetype.org）。\n")
             for f in files:
                 body += f"\n--- {os.path.relpath(f, src)} ---\n\n" + read_text(f)
-            out.append(section(f"Bundled in Qt: {r.get('Name', r['Id'])}", body))
+            out.append(section(f"Bundled in Qt: {r.get('Name', r['Id'])} [{r['Id']}]", body))
 
         texts = []
         copyrights = {}
@@ -294,22 +395,20 @@ def main():
 
         out.append(section("Artwork and translations / 图片与翻译 (NOTICE)",
                            read_text(args.notice)))
+        text = read_text(args.artwork_licences)
+        texts.append(text)
+        out.append(section("Licences of the artwork and translations / 图片与翻译的许可证", text))
+        # Qt's texts of the licences it is offered under; the GPLv3 one carries the exception
+        # that Qt's translations add.
         licences = [
             ("GNU Lesser General Public License version 3 (Qt)", "LICENSE.LGPL3"),
-            ("GNU General Public License version 3 (Qt, Qt's translations)", "LICENSE.GPL3"),
-            ("The Qt Company GPL Exception 1.0 (Qt's translations)", "LICENSE.GPL3-EXCEPT"),
+            ("GNU General Public License version 3, with The Qt Company GPL Exception 1.0 "
+             "(Qt; the exception: Qt's translations)", "LICENSE.GPL3-EXCEPT"),
             ("GNU General Public License version 2 (Qt)", "LICENSE.GPL2"),
         ]
         for title, name in licences:
-            text = read_text(os.path.join(src, name))
-            texts.append(text)
-            out.append(section(title, text))
-        out.append(section("Apache License 2.0 (Noto Emoji artwork)",
-                           read_text("/usr/share/common-licenses/Apache-2.0")))
-        for path in args.font_copyright:
-            out.append(section("Font licences (glyphs in the pictures): " + path,
-                               read_text(path)))
-        shown = {os.path.realpath("/usr/share/common-licenses/Apache-2.0")}
+            out.append(section(title, read_text(os.path.join(src, name))))
+        shown = set()
         for path, name in sorted(common_licences(texts).items(), key=lambda kv: kv[1]):
             if path not in shown:
                 shown.add(path)
