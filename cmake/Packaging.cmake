@@ -23,8 +23,7 @@ if(WIN32)
             DESTINATION "${CMAKE_INSTALL_DOCDIR}")
     endforeach()
     install(FILES "${PROJECT_SOURCE_DIR}/NOTICE" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
-    # Qt's licence and the notices of everything else linked in.
-    include("${CMAKE_CURRENT_LIST_DIR}/ThirdPartyNotices.cmake")
+    # THIRD-PARTY-NOTICES.txt comes from cmake/ThirdPartyNotices.cmake.
 endif()
 
 if(EXISTS "${PROJECT_SOURCE_DIR}/LICENSE")
@@ -112,7 +111,8 @@ set(CPACK_NSIS_MUI_HEADERIMAGE "${PROJECT_SOURCE_DIR}/resources/installer/header
 set(CPACK_NSIS_INSTALLED_ICON_NAME "giftboard.exe")
 set(CPACK_NSIS_EXECUTABLES_DIRECTORY ".")
 set(CPACK_NSIS_MUI_FINISHPAGE_RUN "giftboard.exe")
-set(CPACK_NSIS_MENU_LINKS "使用说明.txt" "使用说明")
+# The Start-menu folder also leads to the licences of everything inside the program.
+set(CPACK_NSIS_MENU_LINKS "使用说明.txt" "使用说明" "THIRD-PARTY-NOTICES.txt" "第三方软件许可")
 # A 64-bit program gets a 64-bit installer: it installs under the 64-bit Program Files and
 # writes its uninstall entry to the 64-bit registry view.
 string(JOIN "\n" CPACK_NSIS_DEFINES

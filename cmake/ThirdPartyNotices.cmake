@@ -15,6 +15,8 @@ if(NOT GIFTBOARD_QT_SOURCE_PACKAGE)
 endif()
 set(GIFTBOARD_QT_SOURCE_PACKAGE "${GIFTBOARD_QT_SOURCE_PACKAGE}" CACHE FILEPATH
     "Qt's source package the Windows Qt was built from (scripts/windows-qt.sh --source)")
+# The notes name it (data/windows).
+get_filename_component(GIFTBOARD_QT_SOURCE_NAME "${GIFTBOARD_QT_SOURCE_PACKAGE}" NAME)
 if(NOT EXISTS "${GIFTBOARD_QT_SOURCE_PACKAGE}")
     message(FATAL_ERROR "No Qt source package at '${GIFTBOARD_QT_SOURCE_PACKAGE}': run "
         "scripts/windows-qt.sh --source (or set GIFTBOARD_QT_SOURCE_PACKAGE)")
