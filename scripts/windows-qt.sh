@@ -107,7 +107,7 @@ unpack_given_source() {
         echo "GIFTBOARD_QT_SOURCE is not a qtbase source package: plain files, one .dsc" >&2
         return 1
     fi
-    tar -xf "$GIFTBOARD_QT_SOURCE" -C "$folder" --no-same-owner --no-same-permissions
+    tar -xf "$GIFTBOARD_QT_SOURCE" -C "$folder" --no-same-owner --no-same-permissions || return 1
     grep '\.dsc$' <<< "$names"
 }
 # The kept file: the folder's files (checked) in a plain tar of sorted names, with the date of
@@ -116,11 +116,13 @@ unpack_given_source() {
 keep_source() {
     local folder=$1 dsc=$2 kept=$3 debian_tar date
     debian_tar=$(find "$folder" -maxdepth 1 -name '*.debian.tar.*' -printf '%f\n' | head -1)
-    date=$(tar -xOf "$folder/$debian_tar" debian/changelog |
-        dpkg-parsechangelog -l /dev/stdin -STimestamp)
+    date=$(tar -xOf "$folder/$debian_tar" debian/changelog > "$folder.changelog" &&
+        dpkg-parsechangelog -l "$folder.changelog" -STimestamp) || return 1
+    rm -f "$folder.changelog"
+    [[ $date =~ ^[0-9]+$ ]] || return 1
     (cd "$folder" && find . -maxdepth 1 -type f -printf '%f\n' | LC_ALL=C sort) |
         tar --format=gnu --sort=name --mtime="@$date" --owner=0 --group=0 --numeric-owner \
-            --mode=0644 -C "$folder" -cf "$kept.partial" -T -
+            --mode=0644 -C "$folder" -cf "$kept.partial" -T - || return 1
     mv -f "$kept.partial" "$kept"
 }
 
@@ -222,7 +224,12 @@ if ! check_source_folder "$source_files" "$dsc" ||
     echo "The source package for qtbase $source_version fails its check (${kept})" >&2
     exit 1
 fi
-[[ -f $kept ]] || keep_source "$source_files" "$dsc" "$kept"
+if [[ ! -f $kept ]]; then
+    keep_source "$source_files" "$dsc" "$kept" || {
+        echo "Could not keep the source package in $kept" >&2
+        exit 1
+    }
+fi
 if [[ $mode == --source ]]; then
     echo "Qt's source package: $(stat -c %s "$kept") bytes" >&2
     echo "$kept"
