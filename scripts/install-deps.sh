@@ -50,7 +50,9 @@ for flag in "$@"; do
         packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
             binutils-mingw-w64-x86-64 nsis wine wine64 python3-pefile
             xvfb xauth xdotool openbox x11-utils imagemagick wmctrl unzip
-            osslsigncode openssl locales)
+            osslsigncode openssl locales
+            # The third-party notices unpack Qt's kept source package (dpkg-source).
+            dpkg-dev)
         # 64-bit Wine only: the installer is built for x86-64 as well. (Where wine32 is installed,
         # the wine command prefers it, and a kernel without 32-bit support cannot run it.)
         # Wine takes the Windows language from the Unix locale, which must exist: the installer is
