@@ -28,7 +28,10 @@ endif()
 
 if(EXISTS "${PROJECT_SOURCE_DIR}/LICENSE")
     set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
-    install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+    # Where data/ installs Debian's copyright file, that holds the licence.
+    if(WIN32 OR APPLE)
+        install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+    endif()
 endif()
 
 # Values reach CPack as written, backslashes included.
