@@ -345,7 +345,7 @@ def main():
         out = []
         out.append(HEADER.format(version=version))
         out.append(section("Contents / 目录"))
-        out.append("Qt 5.15.8 (qtbase)".ljust(44) + "LGPL-3.0-only (GPL-2.0, GPL-3.0)\n")
+        out.append("Qt 5.15.8 (qtbase)".ljust(44) + "LGPL-3.0-only (or GPL-2.0, GPL-3.0)\n")
         for r in records:
             out.append(f"{r.get('Name', r['Id'])} {r.get('Version', '')}".strip().ljust(44)
                        + f"{r.get('LicenseId') or r.get('License', '')}\n")
@@ -406,14 +406,18 @@ def main():
              "(Qt; the exception: Qt's translations)", "LICENSE.GPL3-EXCEPT"),
             ("GNU General Public License version 2 (Qt)", "LICENSE.GPL2"),
         ]
+        given = []
         for title, name in licences:
-            out.append(section(title, read_text(os.path.join(src, name))))
+            text = read_text(os.path.join(src, name))
+            given.append(" ".join(text.split()))
+            out.append(section(title, text))
+        # Debian's copy of a text already given above (the GPLv3, the GPLv2) is not repeated.
         shown = set()
-        for path, name in sorted(common_licences(texts).items(), key=lambda kv: kv[1]):
-            if path not in shown:
+        for path in sorted(common_licences(texts)):
+            text = read_text(path)
+            if path not in shown and not any(" ".join(text.split()) in g for g in given):
                 shown.add(path)
-                out.append(section(f"{name} (/usr/share/common-licenses/{name})",
-                                   read_text(path)))
+                out.append(section(f"{os.path.basename(path)} ({path})", text))
 
     text = "".join(out)
     # Notepad before Windows 10 wants the byte-order mark and CRLF.
