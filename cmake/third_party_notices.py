@@ -93,9 +93,11 @@ def record_scope(record):
     return scope
 
 
-def read_config(prefix):
-    """The features the static Qt was configured with (QT_FEATURE_x 1 or -1) and its QT_NO_x."""
-    features, defined = {}, set()
+def read_config(prefix, src):
+    """The features the static Qt was configured with (QT_FEATURE_x 1 or -1), the macros its
+    configuration defines, and those it defines by a feature (configure.json's "define" outputs,
+    such as QT_OPENGL_ES_2), as macro: (feature, defined when the feature is off)."""
+    features, defined, by_feature = {}, set(), {}
     for path in glob.glob(os.path.join(prefix, "include", "**", "*.h"), recursive=True):
         name = os.path.basename(path)
         if name != "qconfig.h" and not re.match(r"qt\w+-config(_p)?\.h$", name):
@@ -107,7 +109,22 @@ def read_config(prefix):
             m = re.match(r"#define\s+(QT_NO_\w+)\b", line)
             if m:
                 defined.add(m.group(1))
-    return features, defined
+    for path in glob.glob(os.path.join(src, "src", "**", "configure.json"), recursive=True):
+        with open(path, encoding="utf-8") as f:
+            data = json.loads(f.read(), strict=False)
+        for feature, spec in data.get("features", {}).items():
+            outputs = spec.get("output", []) if isinstance(spec, dict) else []
+            # The name QT_FEATURE_x gives it: its own, with - as _, unless an output renames it
+            # (opengl-dynamic is QT_FEATURE_dynamicgl).
+            name = feature.replace("-", "_").replace(".", "_")
+            for output in outputs:
+                if isinstance(output, dict) and output.get("type") in (
+                        "feature", "publicFeature", "privateFeature") and output.get("name"):
+                    name = output["name"]
+            for output in outputs:
+                if isinstance(output, dict) and output.get("type") == "define":
+                    by_feature[output["name"]] = (name, bool(output.get("negative")))
+    return features, defined, by_feature
 
 
 class Conditions:
@@ -117,8 +134,8 @@ class Conditions:
 
     WINDOWS = {"Q_OS_WIN", "Q_OS_WIN32", "Q_OS_WIN64", "Q_OS_WINDOWS", "_WIN32", "_WIN64"}
 
-    def __init__(self, features, defined):
-        self.features, self.defined = features, defined
+    def __init__(self, features, defined, by_feature):
+        self.features, self.defined, self.by_feature = features, defined, by_feature
 
     def macro(self, name):
         if name in self.WINDOWS:
@@ -127,6 +144,9 @@ class Conditions:
             return False
         if name in self.defined:
             return True
+        feature, negative = self.by_feature.get(name, (None, False))
+        if self.features.get(feature) is not None:
+            return self.features[feature] != negative
         return None
 
     def term(self, text):
@@ -200,11 +220,35 @@ class Tree:
             for n in names:
                 self.by_name.setdefault(n, []).append(os.path.join(d, n))
 
-    def sources_of(self, member):
+    def sources_of(self, archive, member):
+        """The sources an archive member may come from: those of its name outside tests and
+        examples; of several (a plug-in's main.cpp), those in a folder the archive is named by
+        (libqgif.a, src/plugins/imageformats/gif)."""
         stem, _ = os.path.splitext(member)
-        if stem.startswith("qrc_"):
-            return self.by_name.get(stem[4:] + ".qrc", [])
-        return [p for ext in SOURCE_EXTENSIONS for p in self.by_name.get(stem + ext, [])]
+        if stem.startswith("qrc_qmake_"):
+            # A resource qmake made from "<name>.files = …" in a project file.
+            found = self.qmake_resource(stem[len("qrc_qmake_"):])
+        elif stem.startswith("qrc_"):
+            found = self.by_name.get(stem[4:] + ".qrc", [])
+        else:
+            found = [p for ext in SOURCE_EXTENSIONS for p in self.by_name.get(stem + ext, [])]
+        found = [p for p in found if not re.search(r"/(tests?|examples)/", p[len(self.src):])]
+        if len(found) > 1:
+            library = os.path.splitext(os.path.basename(archive))[0].lower()
+            named = [p for p in found if os.path.basename(os.path.dirname(p)).lower() in library]
+            found = named or found
+        return found
+
+    def qmake_resource(self, name):
+        found = []
+        pattern = re.compile(r"^\s*" + re.escape(name) + r"\.files\s*\+?=(.*)$", re.M)
+        for ext in (".pro", ".pri"):
+            for project in (p for n, ps in self.by_name.items() if n.endswith(ext) for p in ps):
+                with open(project, encoding="utf-8", errors="replace") as f:
+                    for files in pattern.findall(f.read()):
+                        for entry in files.split():
+                            found += self.by_name.get(os.path.basename(entry), [])
+        return found
 
     def resolve(self, includer, kind, name):
         local = os.path.normpath(os.path.join(os.path.dirname(includer), name))
@@ -333,11 +377,11 @@ def main():
         subprocess.run(["dpkg-source", "--no-check", "-x", dsc, "src"], cwd=tmp, check=True,
                        stdout=subprocess.DEVNULL)
         src = os.path.join(tmp, "src")
-        tree = Tree(src, Conditions(*read_config(args.qt_prefix)))
+        tree = Tree(src, Conditions(*read_config(args.qt_prefix, src)))
         starts = set()
         for archive in qt_files:
             for member in members.get(archive, ()):
-                starts.update(tree.sources_of(member))
+                starts.update(tree.sources_of(archive, member))
         reached = tree.reached(starts)
         records = [r for r in read_records(src) if record_scope(r) & reached]
         records.sort(key=lambda r: (r.get("Name") or r["Id"]).lower())

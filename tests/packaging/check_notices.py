@@ -22,7 +22,7 @@ BUNDLED = [
     ("libqtharfbuzz.a", "harfbuzz", "gui", "harfbuzz-ng"),
     ("libqtlibpng.a", "png", "gui", "libpng"),
     ("libqtpcre2.a", "pcre2", "core", "pcre2"),
-    ("libqjpeg.a", "jpeg", None, "libjpeg"),
+    ("libqtlibjpeg.a", "jpeg", None, "libjpeg"),
     (None, "zlib", "core", "zlib"),
     (None, "doubleconversion", "core", "doubleconversion"),
     (None, "textmarkdownreader", "gui", "md4c"),
@@ -33,6 +33,7 @@ MEMBERS = {
     "adler32.o": "zlib", "deflate.o": "zlib", "inflate.o": "zlib",
     "bignum-dtoa.o": "doubleconversion", "double-to-string.o": "doubleconversion",
     "strtod.o": "doubleconversion", "md4c.o": "md4c",
+    "qrc_qmake_webgradients.o": "webgradients",
 }
 # Texts the notices must hold whatever is linked: Qt's licence in full, the GPL texts it refers
 # to, the FreeType credit its licence asks for, and where Qt's source is.
