@@ -344,6 +344,13 @@ def common_licences(texts):
     return found
 
 
+def row(name, licence):
+    """A line of the contents: the name, and its licence in a column of its own."""
+    if len(name) < 43:
+        return name.ljust(44) + licence + "\n"
+    return name + "\n" + " " * 44 + licence + "\n"
+
+
 def section(title, body=""):
     return f"\n{RULE}\n{title}\n{RULE}\n\n{body}"
 
@@ -389,10 +396,10 @@ def main():
         out = []
         out.append(HEADER.format(version=version))
         out.append(section("Contents / 目录"))
-        out.append("Qt 5.15.8 (qtbase)".ljust(44) + "LGPL-3.0-only (or GPL-2.0, GPL-3.0)\n")
+        out.append(row("Qt 5.15.8 (qtbase)", "LGPL-3.0-only (or GPL-2.0, GPL-3.0)"))
         for r in records:
-            out.append(f"{r.get('Name', r['Id'])} {r.get('Version', '')}".strip().ljust(44)
-                       + f"{r.get('LicenseId') or r.get('License', '')}\n")
+            out.append(row(f"{r.get('Name', r['Id'])} {r.get('Version', '')}".strip(),
+                           r.get("LicenseId") or r.get("License", "")))
         packages = {}
         for path in runtime_files:
             package = owner_package(path)
@@ -400,9 +407,9 @@ def main():
                 sys.exit(f"no Debian package owns {path}, which giftboard.exe links")
             packages.setdefault(package, []).append(os.path.basename(path))
         for package in sorted(packages):
-            out.append(f"{package} (MinGW-w64 runtime)".ljust(44) + "see its copyright below\n")
-        out.append("Artwork and translations (NOTICE)".ljust(44)
-                   + "Apache-2.0, OFL-1.1, Bitstream Vera, GPL-3.0 with Qt exception\n")
+            out.append(row(f"{package} (MinGW-w64 runtime)", "see its copyright below"))
+        out.append(row("Artwork and translations (NOTICE)",
+                       "Apache-2.0, OFL-1.1, Bitstream Vera, GPL-3.0 with Qt exception"))
 
         out.append(section("Qt 5.15.8 (qtbase " + version + ")", QT_TEXT))
         for r in records:
