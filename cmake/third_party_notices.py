@@ -31,24 +31,18 @@ RULE = "=" * 78
 
 
 def parse_map(path):
-    """The files the link loaded, and the members it took from each archive."""
+    """The files the link loaded, and the members it took from each archive. The map's headings
+    follow the linker's locale: only the lines' forms count. An archive member starts a line of
+    its own in the first part ("archive(member)"), a loaded file a LOAD line."""
     loaded, members = [], {}
-    section = None
     with open(path, encoding="utf-8", errors="replace") as f:
         for line in f:
-            if line.startswith("Archive member included"):
-                section = "archive"
-                continue
-            if line.startswith(("Discarded input sections", "Memory Configuration",
-                                "Allocating common symbols")):
-                section = None
             if line.startswith("LOAD "):
                 loaded.append(line[5:].strip())
                 continue
-            if section == "archive":
-                m = re.match(r"^(\S.*\.a)\(([^()]+)\)", line)
-                if m:
-                    members.setdefault(os.path.normpath(m.group(1)), set()).add(m.group(2))
+            m = re.match(r"^(\S.*\.a)\(([^()]+)\)", line)
+            if m:
+                members.setdefault(os.path.normpath(m.group(1)), set()).add(m.group(2))
     # An object file given on its own is linked whole; an archive only for its members.
     linked = {os.path.normpath(p) for p in loaded if not p.endswith(".a")}
     linked |= set(members)
@@ -369,6 +363,8 @@ def main():
 
     linked, members = parse_map(args.map)
     qt_files = sorted(p for p in linked if under(p, args.qt_prefix))
+    if not qt_files:
+        sys.exit(f"{args.map} names no member of Qt's archives in {args.qt_prefix}")
     runtime_files = sorted(p for p in linked if not under(p, args.qt_prefix)
                            and not any(under(p, o) for o in args.own))
 
