@@ -23,11 +23,15 @@ if(WIN32)
             DESTINATION "${CMAKE_INSTALL_DOCDIR}")
     endforeach()
     install(FILES "${PROJECT_SOURCE_DIR}/NOTICE" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+    # THIRD-PARTY-NOTICES.txt comes from cmake/ThirdPartyNotices.cmake.
 endif()
 
 if(EXISTS "${PROJECT_SOURCE_DIR}/LICENSE")
     set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
-    install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+    # Where data/ installs Debian's copyright file, that holds the licence.
+    if(WIN32 OR APPLE)
+        install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+    endif()
 endif()
 
 # Values reach CPack as written, backslashes included.
@@ -35,10 +39,9 @@ set(CPACK_VERBATIM_VARIABLES ON)
 
 set(CPACK_PACKAGE_NAME "giftboard")
 set(CPACK_PACKAGE_VENDOR "giftboard developers")
-# The .deb's Maintainer must hold an address, and the project has none that is read: a host under
-# the reserved .invalid (RFC 2606) can never belong to anyone, unlike a made-up domain. The
-# Windows uninstall entry shows no contact (CPACK_NSIS_CONTACT stays unset).
-set(CPACK_PACKAGE_CONTACT "giftboard developers <giftboard@giftboard.invalid>")
+# The .deb's Maintainer (CMakeLists.txt). The Windows uninstall entry shows no contact
+# (CPACK_NSIS_CONTACT stays unset).
+set(CPACK_PACKAGE_CONTACT "${GIFTBOARD_MAINTAINER}")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${PROJECT_HOMEPAGE_URL}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
@@ -111,7 +114,8 @@ set(CPACK_NSIS_MUI_HEADERIMAGE "${PROJECT_SOURCE_DIR}/resources/installer/header
 set(CPACK_NSIS_INSTALLED_ICON_NAME "giftboard.exe")
 set(CPACK_NSIS_EXECUTABLES_DIRECTORY ".")
 set(CPACK_NSIS_MUI_FINISHPAGE_RUN "giftboard.exe")
-set(CPACK_NSIS_MENU_LINKS "使用说明.txt" "使用说明")
+# The Start-menu folder also leads to the licences of everything inside the program.
+set(CPACK_NSIS_MENU_LINKS "使用说明.txt" "使用说明" "THIRD-PARTY-NOTICES.txt" "第三方软件许可")
 # A 64-bit program gets a 64-bit installer: it installs under the 64-bit Program Files and
 # writes its uninstall entry to the 64-bit registry view.
 string(JOIN "\n" CPACK_NSIS_DEFINES

@@ -30,6 +30,8 @@ for flag in "$@"; do
             tigervnc-standalone-server x11-xserver-utils
             binutils-mingw-w64-x86-64
             desktop-file-utils appstream dpkg-dev file
+            # Debian's own checks of the .deb (tests/packaging).
+            lintian
             clang-tidy
             # What differs, where a second build of the same commit is not the same bytes.
             diffoscope-minimal
@@ -46,13 +48,16 @@ for flag in "$@"; do
     --windows-qt)
         packages+=(dpkg-dev make perl python3 g++-mingw-w64-x86-64-posix
             gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
-        deb_src=true
+        # Qt's source comes from apt, unless a kept source package is given (windows-qt.sh).
+        [[ -n ${GIFTBOARD_QT_SOURCE:-} ]] || deb_src=true
         ;;
     --windows)
         packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
             binutils-mingw-w64-x86-64 nsis wine wine64 python3-pefile
             xvfb xauth xdotool openbox x11-utils imagemagick wmctrl unzip
-            osslsigncode openssl locales)
+            osslsigncode openssl locales
+            # The third-party notices unpack Qt's kept source package (dpkg-source).
+            dpkg-dev)
         # 64-bit Wine only: the installer is built for x86-64 as well. (Where wine32 is installed,
         # the wine command prefers it, and a kernel without 32-bit support cannot run it.)
         # Wine takes the Windows language from the Unix locale, which must exist: the installer is

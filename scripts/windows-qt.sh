@@ -7,10 +7,17 @@
 # point release that changes any of them gives a new key, so a Qt built from other inputs is never
 # reused. The prefix holds a record of those inputs, `giftboard-qt.buildinfo`.
 #
+# The source package is kept beside the prefix as one plain tar (the .dsc and the files it lists,
+# checked against it), so that the exact source of a published program stays available after
+# Debian has moved on: the LGPL asks for it, and a release publishes it. Given such a file in
+# GIFTBOARD_QT_SOURCE, every mode takes the source from it instead of apt: same file, same key
+# and prefix, and a build needs neither the network nor a deb-src entry.
+#
 #   scripts/windows-qt.sh               build if missing; print the prefix on the last line
 #   scripts/windows-qt.sh --no-install  the same, but fail rather than install what is missing
 #   scripts/windows-qt.sh --print       print the prefix that would be used, build nothing
 #   scripts/windows-qt.sh --inputs      print the inputs the key is made of, build nothing
+#   scripts/windows-qt.sh --source      keep the source package; print its file on the last line
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -48,22 +55,114 @@ source_dsc() {
 tool_versions() {
     dpkg-query -W -f='${Package} ${Version}\n' "${cross_tools[@]}" 2>/dev/null
 }
+# The files a .dsc lists, as "sha256 size name" lines.
+dsc_files() {
+    awk '/^Checksums-Sha256:/ { on = 1; next } on && /^ / { print $1, $2, $3; next } { on = 0 }' \
+        "$1"
+}
+# Checks that the folder $1 holds the .dsc $2 and exactly the files it lists, of their sizes and
+# checksums. File names come from outside (a downloaded release): only plain names are accepted.
+check_source_folder() {
+    local folder=$1 dsc=$2 hash size name found
+    local listed=("$dsc")
+    [[ $(dsc_files "$folder/$dsc" | wc -l) -ge 1 ]] || {
+        echo "$dsc lists no files" >&2
+        return 1
+    }
+    while read -r hash size name; do
+        if [[ ! $name =~ ^qtbase-opensource-src_[A-Za-z0-9.+~-]+$ ]]; then
+            echo "$dsc lists an unexpected file name: $name" >&2
+            return 1
+        fi
+        if [[ ! -f "$folder/$name" || -L "$folder/$name" ]] ||
+            [[ $(stat -c %s "$folder/$name") != "$size" ]] ||
+            ! sha256sum -c --quiet --status <<< "$hash  $folder/$name"; then
+            echo "$name does not match $dsc" >&2
+            return 1
+        fi
+        listed+=("$name")
+    done < <(dsc_files "$folder/$dsc")
+    found=$(find "$folder" -mindepth 1 -maxdepth 1 -printf '%f\n' | sort)
+    if [[ $found != "$(printf '%s\n' "${listed[@]}" | sort)" ]]; then
+        echo "The source package holds files its .dsc does not list: $found" >&2
+        return 1
+    fi
+}
+# Unpacks GIFTBOARD_QT_SOURCE into the empty folder $1 after checking that it holds only plain
+# files with plain names, and prints the .dsc's name.
+unpack_given_source() {
+    local folder=$1 listing names dsc
+    if [[ ! -f $GIFTBOARD_QT_SOURCE ]]; then
+        echo "GIFTBOARD_QT_SOURCE names no file: $GIFTBOARD_QT_SOURCE" >&2
+        return 1
+    fi
+    listing=$(LC_ALL=C tar -tvf "$GIFTBOARD_QT_SOURCE") || {
+        echo "GIFTBOARD_QT_SOURCE is not a tar file: $GIFTBOARD_QT_SOURCE" >&2
+        return 1
+    }
+    names=$(LC_ALL=C tar -tf "$GIFTBOARD_QT_SOURCE")
+    if grep -qv '^-' <<< "$listing" ||
+        grep -qv '^qtbase-opensource-src_[A-Za-z0-9.+~-]*$' <<< "$names" ||
+        [[ $(grep -c '\.dsc$' <<< "$names") -ne 1 ]]; then
+        echo "GIFTBOARD_QT_SOURCE is not a qtbase source package: plain files, one .dsc" >&2
+        return 1
+    fi
+    tar -xf "$GIFTBOARD_QT_SOURCE" -C "$folder" --no-same-owner --no-same-permissions || return 1
+    grep '\.dsc$' <<< "$names"
+}
+# The kept file: the folder's files (checked) in a plain tar of sorted names, with the date of
+# the package's newest changelog entry, owner 0 and mode 644, so that the same source package
+# gives the same bytes wherever it is kept.
+keep_source() {
+    local folder=$1 dsc=$2 kept=$3 debian_tar date
+    debian_tar=$(find "$folder" -maxdepth 1 -name '*.debian.tar.*' -printf '%f\n' | head -1)
+    date=$(tar -xOf "$folder/$debian_tar" debian/changelog > "$folder.changelog" &&
+        dpkg-parsechangelog -l "$folder.changelog" -STimestamp) || return 1
+    rm -f "$folder.changelog"
+    [[ $date =~ ^[0-9]+$ ]] || return 1
+    (cd "$folder" && find . -maxdepth 1 -type f -printf '%f\n' | LC_ALL=C sort) |
+        tar --format=gnu --sort=name --mtime="@$date" --owner=0 --group=0 --numeric-owner \
+            --mode=0644 -C "$folder" -cf "$kept.partial" -T - || return 1
+    mv -f "$kept.partial" "$kept"
+}
 
 mode=${1:-}
 case $mode in
 "") scripts/install-deps.sh --windows-qt >&2 ;;
---no-install | --print | --inputs)
+--no-install | --print | --inputs | --source)
     scripts/install-deps.sh --check --windows-qt || {
         echo "run scripts/install-deps.sh --windows-qt first" >&2
         exit 1
     }
     ;;
 *)
-    echo "usage: $0 [--no-install | --print | --inputs]" >&2
+    echo "usage: $0 [--no-install | --print | --inputs | --source]" >&2
     exit 2
     ;;
 esac
-read -r dsc dsc_hash < <(source_dsc) || true
+
+mkdir -p "$cache_root"
+scratch=$(mktemp -d "$cache_root/.scratch.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+given="$scratch/given"
+if [[ -n ${GIFTBOARD_QT_SOURCE:-} ]]; then
+    GIFTBOARD_QT_SOURCE=$(realpath -e -- "$GIFTBOARD_QT_SOURCE") || exit 1
+    mkdir "$given"
+    dsc=$(unpack_given_source "$given")
+    check_source_folder "$given" "$dsc" || {
+        echo "GIFTBOARD_QT_SOURCE fails its check: $GIFTBOARD_QT_SOURCE" >&2
+        exit 1
+    }
+    dsc_hash=SHA256:$(sha256sum < "$given/$dsc" | cut -d' ' -f1)
+    # The name without the epoch, as dpkg names the file.
+    version=$(sed -n 's/^Version: //p' "$given/$dsc")
+    if [[ $dsc != "qtbase-opensource-src_${version#*:}.dsc" ]]; then
+        echo "$dsc says it is version $version" >&2
+        exit 1
+    fi
+else
+    read -r dsc dsc_hash < <(source_dsc) || true
+fi
 if [[ "${dsc:-}" != qtbase-opensource-src_"$upstream_version"*.dsc ]]; then
     echo "apt-get source does not offer qtbase $upstream_version (check the deb-src entry)" >&2
     exit 1
@@ -83,6 +182,7 @@ inputs() {
 }
 key=$(inputs | sha256sum | cut -c1-12)
 prefix="$cache_root/qt-$upstream_version-win64-static-$key"
+kept="$cache_root/${dsc%.dsc}.tar"
 
 if [[ $mode == --print ]]; then
     echo "$prefix"
@@ -91,34 +191,80 @@ elif [[ $mode == --inputs ]]; then
     inputs
     exit 0
 fi
+
+# One writer at a time: two builds on an empty cache would delete each other's work folder.
+exec 9> "$cache_root/.lock"
+if ! flock -n 9; then
+    echo "Waiting for another scripts/windows-qt.sh using $cache_root" >&2
+    flock 9
+fi
+
+# The source package, checked and kept (fetched by apt unless given; the .dsc checked against
+# the hash apt announced).
+source_files="$scratch/source"
+if [[ -f $kept ]]; then
+    mkdir "$source_files"
+    tar -xf "$kept" -C "$source_files" --no-same-owner --no-same-permissions
+elif [[ -d $given ]]; then
+    source_files=$given
+else
+    mkdir "$source_files"
+    (
+        cd "$source_files"
+        apt-get source --download-only -qq "qtbase-opensource-src=$source_version" >&2
+    ) 2>&1 | grep -v '^W: Download is performed unsandboxed' >&2 || true
+    if [[ ! -f "$source_files/$dsc" ]] ||
+        ! sha256sum -c --quiet <<< "${dsc_hash#SHA256:}  $source_files/$dsc" >&2; then
+        echo "apt-get source did not give qtbase $source_version with the .dsc it announced" >&2
+        exit 1
+    fi
+fi
+if ! check_source_folder "$source_files" "$dsc" ||
+    ! sha256sum -c --quiet <<< "${dsc_hash#SHA256:}  $source_files/$dsc" >&2; then
+    echo "The source package for qtbase $source_version fails its check (${kept})" >&2
+    exit 1
+fi
+if [[ ! -f $kept ]]; then
+    keep_source "$source_files" "$dsc" "$kept" || {
+        echo "Could not keep the source package in $kept" >&2
+        exit 1
+    }
+fi
+if [[ $mode == --source ]]; then
+    echo "Qt's source package: $(stat -c %s "$kept") bytes" >&2
+    echo "$kept"
+    exit 0
+fi
+
 if [[ -f "$prefix/.complete" ]]; then
     echo "Reusing Qt for Windows in $prefix" >&2
     echo "$prefix"
     exit 0
 fi
-
 work="$cache_root/qt-build-$key"
 rm -rf "$work" "$prefix"
 mkdir -p "$work"
-(
-    cd "$work"
-    apt-get source -qq "qtbase-opensource-src=$source_version" >&2
-) 2>&1 | grep -v '^W: Download is performed unsandboxed' >&2 || true
+cp -- "$source_files"/* "$work/"
+(cd "$work" && dpkg-source --no-check -x "$dsc" > /dev/null) || {
+    echo "dpkg-source could not unpack $dsc" >&2
+    exit 1
+}
 src=$(find "$work" -maxdepth 1 -type d -name "qtbase-opensource-src-$upstream_version*" | head -1)
-if [[ -z "$src" ]] || ! sha256sum -c --quiet <<< "${dsc_hash#SHA256:}  $work/$dsc" >&2; then
-    echo "apt-get source did not give qtbase $source_version with the .dsc it announced" >&2
+if [[ -z "$src" ]]; then
+    echo "$dsc unpacked into no qtbase-opensource-src-$upstream_version* folder" >&2
     exit 1
 fi
 SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$src/debian/changelog" -STimestamp)
 export SOURCE_DATE_EPOCH
 
 # The mkspec calls x86_64-w64-mingw32-gcc: the posix-threads variant, with the build folder
-# mapped out of the file names it records.
+# mapped out of the file names it records. The folder goes in quoted, whatever it holds.
 tools="$work/tools"
 mkdir -p "$tools"
+quoted_work=\'${work//\'/\'\\\'\'}\'
 for t in gcc g++; do
-    printf '#!/bin/sh\nexec /usr/bin/x86_64-w64-mingw32-%s-posix -ffile-prefix-map=%s=/qt-build "$@"\n' \
-        "$t" "$work" > "$tools/x86_64-w64-mingw32-$t"
+    printf '#!/bin/sh\nexec %s -ffile-prefix-map=%s=/qt-build "$@"\n' \
+        "/usr/bin/x86_64-w64-mingw32-$t-posix" "$quoted_work" > "$tools/x86_64-w64-mingw32-$t"
     chmod +x "$tools/x86_64-w64-mingw32-$t"
 done
 export PATH="$tools:$PATH"
@@ -127,7 +273,8 @@ jobs=$(nproc)
 started=$(date +%s)
 cd "$src"
 echo "== Configuring Qt $upstream_version for Windows into $prefix" >&2
-./configure -prefix "$target_prefix" -extprefix "$prefix" "${configure_options[@]}" > "$work/configure.log" 2>&1 || {
+./configure -prefix "$target_prefix" -extprefix "$prefix" "${configure_options[@]}" \
+    > "$work/configure.log" 2>&1 || {
     tail -40 "$work/configure.log" >&2
     exit 1
 }

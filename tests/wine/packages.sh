@@ -52,12 +52,12 @@ work=$SESSION_DIR
 mkdir -p "$shots"
 rm -f "$shots/installer-$lang-"*.png
 
-# The ZIP: five files at its top, nothing else; the readmes as the oldest Notepad reads them, and
+# The ZIP: six files at its top, nothing else; the readmes as the oldest Notepad reads them, and
 # the Chinese file name marked as UTF-8, without which Windows' own unpacker reads it in the ANSI
 # code page.
 listing=$(unzip -Z1 "$zip" | LC_ALL=C sort | tr '\n' ' ')
 check "ZIP holds the program at its top ($listing)" \
-    test "$listing" = "LICENSE NOTICE README.txt giftboard.exe 使用说明.txt "
+    test "$listing" = "LICENSE NOTICE README.txt THIRD-PARTY-NOTICES.txt giftboard.exe 使用说明.txt "
 "$SESSION_PYTHON" - "$zip" "$version" <<'PY' || fail "readmes in the ZIP"
 import sys
 import zipfile
@@ -71,9 +71,12 @@ def check(good, what):
 
 check(archive.getinfo("使用说明.txt").flag_bits & 0x800 != 0,
       "使用说明.txt is marked as a UTF-8 name")
+# Both name Qt's licence, the notices and Qt's source package.
+licence_words = ["LGPLv3", "THIRD-PARTY-NOTICES.txt", "qtbase-opensource-src_5.15.8"]
 for note, words in (("README.txt", [f"Giftboard {version}", "使用说明.txt", "Ctrl+Z", "Escape"]),
                     ("使用说明.txt", [f"青禾陌陌主播计数器 {version} 使用说明", "giftboard.exe",
                                      "Ctrl+Z", "Ctrl+Y", "Esc", "不保存任何东西"])):
+    words = words + licence_words
     data = archive.read(note)
     check(data.startswith(b"\xef\xbb\xbf"), f"{note} starts with a UTF-8 byte-order mark")
     lines = data.split(b"\n")
@@ -169,12 +172,13 @@ program_shown() { wait_window 60 --name "^$app_title\$" >/dev/null; }
 check "the finish page's run choice starts the installed program" program_shown
 session_wine_kill
 
-check "installed: giftboard.exe, LICENSE, NOTICE and both readmes in Program Files" \
+check "installed: giftboard.exe, LICENSE, NOTICE, the third-party notices and both readmes" \
     test -f "$INSTALL_DIR/giftboard.exe" -a -f "$INSTALL_DIR/LICENSE" -a -f "$INSTALL_DIR/NOTICE" \
-    -a -f "$INSTALL_DIR/README.txt" -a -f "$INSTALL_DIR/使用说明.txt"
+    -a -f "$INSTALL_DIR/README.txt" -a -f "$INSTALL_DIR/使用说明.txt" \
+    -a -f "$INSTALL_DIR/THIRD-PARTY-NOTICES.txt"
 links=$(shortcuts | sed "s|.*/||" | LC_ALL=C sort | tr '\n' '|')
-expected=$(printf '%s\n' "$PROGRAM_NAME.lnk" "使用说明.lnk" "$uninstall_link.lnk" | LC_ALL=C sort \
-    | tr '\n' '|')
+expected=$(printf '%s\n' "$PROGRAM_NAME.lnk" "使用说明.lnk" "第三方软件许可.lnk" \
+    "$uninstall_link.lnk" | LC_ALL=C sort | tr '\n' '|')
 check "installed: the Start-menu folder $PROGRAM_NAME holds $expected ($links)" \
     test "$links" = "$expected"
 registry "$UNINSTALL_KEY\\Giftboard" >"$work/entry.txt" || fail "cannot read the uninstall entry"

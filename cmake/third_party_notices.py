@@ -1,0 +1,515 @@
+#!/usr/bin/env python3
+"""Writes the third-party notices of the Windows program from what its link really took in.
+
+The linker map of giftboard.exe names every archive member and object file it linked. Members of
+the static Qt's archives are traced back to their sources in Qt's kept source package, and from
+there through their #include lines (Qt compiles several bundled libraries by including their
+sources), and every attribution record of Qt (qt_attribution.json) whose files are reached is
+listed with its licence files. Files of the MinGW-w64 runtime bring the copyright file of the
+Debian package that owns them. Qt's own licence (LGPLv3, with the GPL texts it refers to), the
+credits of NOTICE and every licence text these name follow. The output is the same for the same
+inputs: sorted, with nothing of the machine that built it.
+
+    third_party_notices.py --map MAP --qt-prefix DIR --qt-source TAR --notice NOTICE
+        --artwork-licences FILE --own DIR... --output FILE [--components FILE]
+"""
+
+import argparse
+import glob
+import json
+import os
+import re
+import subprocess
+import sys
+import tarfile
+import tempfile
+
+SOURCE_EXTENSIONS = (".c", ".cpp", ".cc", ".cxx")
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+DIRECTIVE = re.compile(r"^\s*#\s*(if|ifdef|ifndef|elif|else|endif)\b(.*)")
+RULE = "=" * 78
+
+
+def parse_map(path):
+    """The files the link loaded, and the members it took from each archive. The map's headings
+    follow the linker's locale: only the lines' forms count. An archive member starts a line of
+    its own in the first part ("archive(member)"), a loaded file a LOAD line."""
+    loaded, members = [], {}
+    with open(path, encoding="utf-8", errors="replace") as f:
+        for line in f:
+            if line.startswith("LOAD "):
+                loaded.append(line[5:].strip())
+                continue
+            m = re.match(r"^(\S.*\.a)\(([^()]+)\)", line)
+            if m:
+                members.setdefault(os.path.normpath(m.group(1)), set()).add(m.group(2))
+    # An object file given on its own is linked whole; an archive only for its members.
+    linked = {os.path.normpath(p) for p in loaded if not p.endswith(".a")}
+    linked |= set(members)
+    return linked, members
+
+
+def under(path, folder):
+    path, folder = os.path.realpath(path), os.path.realpath(folder)
+    return path == folder or path.startswith(folder + os.sep)
+
+
+def read_records(src):
+    records = []
+    for path in sorted(glob.glob(os.path.join(src, "**", "qt_attribution.json"), recursive=True)):
+        with open(path, encoding="utf-8") as f:
+            data = json.loads(f.read(), strict=False)
+        for record in data if isinstance(data, list) else [data]:
+            record["_dir"] = os.path.dirname(path)
+            records.append(record)
+    return records
+
+
+def record_scope(record):
+    """The files a record covers: its Files, its Path, or its whole folder."""
+    folder = record["_dir"]
+    root = os.path.normpath(os.path.join(folder, record.get("Path") or "."))
+    names = record.get("Files")
+    if isinstance(names, list):
+        names = " ".join(names)
+    if names:
+        files = [os.path.join(root, n) for n in re.split(r"[,\s]+", names) if n]
+    elif os.path.isfile(root):
+        files = [root]
+    else:
+        return {os.path.join(d, n) for d, _, ns in os.walk(root) for n in ns}
+    # Files made from a listed one keep its stem (webgradients.css, webgradients.binaryjson).
+    scope = set()
+    for f in files:
+        scope.add(f)
+        stem = os.path.splitext(os.path.basename(f))[0]
+        scope.update(glob.glob(os.path.join(glob.escape(os.path.dirname(f)), stem + ".*")))
+    return scope
+
+
+def read_config(prefix, src):
+    """The features the static Qt was configured with (QT_FEATURE_x 1 or -1), the macros its
+    configuration defines, and those it defines by a feature (configure.json's "define" outputs,
+    such as QT_OPENGL_ES_2), as macro: (feature, defined when the feature is off)."""
+    features, defined, by_feature = {}, set(), {}
+    for path in glob.glob(os.path.join(prefix, "include", "**", "*.h"), recursive=True):
+        name = os.path.basename(path)
+        if name != "qconfig.h" and not re.match(r"qt\w+-config(_p)?\.h$", name):
+            continue
+        for line in read_text(path).splitlines():
+            m = re.match(r"#define\s+QT_FEATURE_(\w+)\s+(-?1)\b", line)
+            if m:
+                features[m.group(1)] = m.group(2) == "1"
+            m = re.match(r"#define\s+(QT_NO_\w+)\b", line)
+            if m:
+                defined.add(m.group(1))
+    for path in glob.glob(os.path.join(src, "src", "**", "configure.json"), recursive=True):
+        with open(path, encoding="utf-8") as f:
+            data = json.loads(f.read(), strict=False)
+        for feature, spec in data.get("features", {}).items():
+            outputs = spec.get("output", []) if isinstance(spec, dict) else []
+            # The name QT_FEATURE_x gives it: its own, with - as _, unless an output renames it
+            # (opengl-dynamic is QT_FEATURE_dynamicgl).
+            name = feature.replace("-", "_").replace(".", "_")
+            for output in outputs:
+                if isinstance(output, dict) and output.get("type") in (
+                        "feature", "publicFeature", "privateFeature") and output.get("name"):
+                    name = output["name"]
+            for output in outputs:
+                if isinstance(output, dict) and output.get("type") == "define":
+                    by_feature[output["name"]] = (name, bool(output.get("negative")))
+    return features, defined, by_feature
+
+
+class Conditions:
+    """Evaluates the simple #if conditions that keep code out of this build: QT_CONFIG(feature),
+    QT_NO_x and Q_OS_x, alone, negated or joined by && or ||. Anything else is unknown, and code
+    under an unknown condition counts as compiled."""
+
+    WINDOWS = {"Q_OS_WIN", "Q_OS_WIN32", "Q_OS_WIN64", "Q_OS_WINDOWS", "_WIN32", "_WIN64"}
+
+    def __init__(self, features, defined, by_feature):
+        self.features, self.defined, self.by_feature = features, defined, by_feature
+
+    def macro(self, name):
+        if name in self.WINDOWS:
+            return True
+        if name.startswith("Q_OS_"):
+            return False
+        if name in self.defined:
+            return True
+        feature, negative = self.by_feature.get(name, (None, False))
+        if self.features.get(feature) is not None:
+            return self.features[feature] != negative
+        return None
+
+    def term(self, text):
+        text = text.strip()
+        while text.startswith("(") and text.endswith(")") and "(" not in text[1:-1]:
+            text = text[1:-1].strip()
+        if text.startswith("!"):
+            value = self.term(text[1:])
+            return None if value is None else not value
+        m = re.fullmatch(r"QT_CONFIG\(\s*(\w+)\s*\)", text)
+        if m:
+            return self.features.get(m.group(1))
+        m = re.fullmatch(r"defined\s*\(?\s*(\w+)\s*\)?", text)
+        if m:
+            return self.macro(m.group(1))
+        return None
+
+    def evaluate(self, text):
+        text = re.sub(r"/\*.*?\*/|//.*", "", text).strip()
+        if "||" in text and "&&" not in text:
+            values = [self.term(t) for t in text.split("||")]
+            if any(v is True for v in values):
+                return True
+            return False if all(v is False for v in values) else None
+        values = [self.term(t) for t in text.split("&&")]
+        if any(v is False for v in values):
+            return False
+        return True if all(v is True for v in values) else None
+
+    def includes(self, text):
+        """The #include lines outside code this build leaves out, as (kind, name)."""
+        stack = []  # per open #if: [this branch dead, an earlier branch was surely taken]
+        found = []
+        for line in text.splitlines():
+            m = DIRECTIVE.match(line)
+            if m:
+                word, rest = m.group(1), m.group(2)
+                if word in ("if", "ifdef", "ifndef"):
+                    if word == "ifdef":
+                        value = self.macro(rest.strip())
+                    elif word == "ifndef":
+                        value = self.macro(rest.strip())
+                        value = None if value is None else not value
+                    else:
+                        value = self.evaluate(rest)
+                    stack.append([value is False, value is True])
+                elif word == "elif" and stack:
+                    value = self.evaluate(rest)
+                    stack[-1] = [stack[-1][1] or value is False, stack[-1][1] or value is True]
+                elif word == "else" and stack:
+                    stack[-1] = [stack[-1][1], stack[-1][1]]
+                elif word == "endif" and stack:
+                    stack.pop()
+                continue
+            if any(dead for dead, _ in stack):
+                continue
+            m = INCLUDE.match(line)
+            if m:
+                found.append((m.group(1), m.group(2)))
+        return found
+
+
+class Tree:
+    """Qt's sources, indexed by file name, for following #include lines."""
+
+    def __init__(self, src, conditions):
+        self.conditions = conditions
+        self.src = os.path.join(src, "src")
+        self.by_name = {}
+        for d, _, names in os.walk(self.src):
+            for n in names:
+                self.by_name.setdefault(n, []).append(os.path.join(d, n))
+
+    def sources_of(self, archive, member):
+        """The sources an archive member may come from: those of its name outside tests and
+        examples; of several (a plug-in's main.cpp), those in a folder the archive is named by
+        (libqgif.a, src/plugins/imageformats/gif)."""
+        stem, _ = os.path.splitext(member)
+        if stem.startswith("qrc_qmake_"):
+            # A resource qmake made from "<name>.files = …" in a project file.
+            found = self.qmake_resource(stem[len("qrc_qmake_"):])
+        elif stem.startswith("qrc_"):
+            found = self.by_name.get(stem[4:] + ".qrc", [])
+        else:
+            found = [p for ext in SOURCE_EXTENSIONS for p in self.by_name.get(stem + ext, [])]
+        found = [p for p in found if not re.search(r"/(tests?|examples)/", p[len(self.src):])]
+        if len(found) > 1:
+            library = os.path.splitext(os.path.basename(archive))[0].lower()
+            named = [p for p in found if os.path.basename(os.path.dirname(p)).lower() in library]
+            found = named or found
+        return found
+
+    def qmake_resource(self, name):
+        found = []
+        pattern = re.compile(r"^\s*" + re.escape(name) + r"\.files\s*\+?=(.*)$", re.M)
+        for ext in (".pro", ".pri"):
+            for project in (p for n, ps in self.by_name.items() if n.endswith(ext) for p in ps):
+                with open(project, encoding="utf-8", errors="replace") as f:
+                    for files in pattern.findall(f.read()):
+                        for entry in files.split():
+                            found += self.by_name.get(os.path.basename(entry), [])
+        return found
+
+    def resolve(self, includer, kind, name):
+        local = os.path.normpath(os.path.join(os.path.dirname(includer), name))
+        if os.path.isfile(local):
+            return [local]
+        # <QtCore/qstring.h>, <private/qfoo_p.h>: the module forwarding headers are not
+        # generated here, so the header is found by its name.
+        parts = [p for p in name.split("/") if not re.match(r"^(Qt\w+|private|qpa|\.\.?)$", p)]
+        if not parts:
+            return []
+        candidates = self.by_name.get(parts[-1], [])
+        if not candidates:
+            return []
+        tail = "/" + "/".join(parts)
+        fitting = [c for c in candidates if c.endswith(tail)] or candidates
+        if kind == "<" and len(parts) == 1 and not name.startswith(("Qt", "private", "qpa")):
+            # A bare system-style name (<zlib.h>, <stdint.h>) means one of ours only next to the
+            # includer's own library.
+            home = self.home(includer)
+            fitting = [c for c in fitting if c.startswith(home + os.sep)]
+        if len(fitting) <= 1:
+            return fitting
+        # The nearest ones: those sharing the longest folder with the includer.
+        common = [len(os.path.commonpath([includer, c])) for c in fitting]
+        return [c for c, n in zip(fitting, common) if n == max(common)]
+
+    def home(self, path):
+        rel = os.path.relpath(path, self.src).split(os.sep)
+        depth = 2 if rel[0] in ("3rdparty", "plugins") else 1
+        return os.path.join(self.src, *rel[:depth])
+
+    def reached(self, starts):
+        seen, todo = set(), list(starts)
+        while todo:
+            path = todo.pop()
+            if path in seen:
+                continue
+            seen.add(path)
+            try:
+                with open(path, encoding="utf-8", errors="replace") as f:
+                    text = f.read()
+            except OSError:
+                continue
+            if path.endswith(".qrc"):
+                for name in re.findall(r"<file[^>]*>([^<]+)</file>", text):
+                    todo.append(os.path.normpath(os.path.join(os.path.dirname(path),
+                                                              name.strip())))
+                continue
+            for kind, name in self.conditions.includes(text):
+                todo.extend(self.resolve(path, kind, name))
+        return seen
+
+
+def read_text(path):
+    with open(path, encoding="utf-8", errors="replace") as f:
+        return f.read().replace("\r\n", "\n").rstrip("\n") + "\n"
+
+
+def licence_files(record):
+    """The record's licence files, and the files they name beside them (FreeType's FTL.TXT)."""
+    names = record.get("LicenseFiles") or ([record["LicenseFile"]] if record.get("LicenseFile")
+                                            else [])
+    files = []
+    for name in names:
+        path = os.path.normpath(os.path.join(record["_dir"], name))
+        if os.path.isfile(path) and path not in files:
+            files.append(path)
+    for path in list(files):
+        for name in sorted(set(re.findall(r"`?([A-Za-z0-9_-]+\.(?:TXT|txt))'?", read_text(path)))):
+            for d, _, ns in sorted(os.walk(os.path.dirname(path))):
+                if name in ns and os.path.join(d, name) not in files:
+                    files.append(os.path.join(d, name))
+                    break
+    return files
+
+
+def owner_package(path):
+    for candidate in (os.path.realpath(path), os.path.normpath(path)):
+        r = subprocess.run(["dpkg-query", "-S", candidate], capture_output=True, text=True)
+        if r.returncode == 0:
+            return r.stdout.split(":")[0].split(",")[0].strip()
+    return None
+
+
+def common_licences(texts):
+    """The texts of /usr/share/common-licenses that the given texts refer to, by file."""
+    found = {}
+    for text in texts:
+        for name in re.findall(r"/usr/share/common-licenses/([A-Za-z0-9.+-]*[A-Za-z0-9+])", text):
+            path = os.path.join("/usr/share/common-licenses", name)
+            if os.path.isfile(path):
+                found.setdefault(os.path.realpath(path), name)
+    return found
+
+
+def row(name, licence):
+    """A line of the contents: the name, and its licence in a column of its own."""
+    if len(name) < 43:
+        return name.ljust(44) + licence + "\n"
+    return name + "\n" + " " * 44 + licence + "\n"
+
+
+def section(title, body=""):
+    return f"\n{RULE}\n{title}\n{RULE}\n\n{body}"
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--map", required=True)
+    ap.add_argument("--qt-prefix", required=True)
+    ap.add_argument("--qt-source", required=True)
+    ap.add_argument("--notice", required=True)
+    ap.add_argument("--own", action="append", default=[])
+    ap.add_argument("--artwork-licences", required=True)
+    ap.add_argument("--output", required=True)
+    ap.add_argument("--components")
+    args = ap.parse_args()
+
+    linked, members = parse_map(args.map)
+    qt_files = sorted(p for p in linked if under(p, args.qt_prefix))
+    if not qt_files:
+        sys.exit(f"{args.map} names no member of Qt's archives in {args.qt_prefix}")
+    runtime_files = sorted(p for p in linked if not under(p, args.qt_prefix)
+                           and not any(under(p, o) for o in args.own))
+
+    with tempfile.TemporaryDirectory() as tmp:
+        # The kept source package: plain files, checked by scripts/windows-qt.sh.
+        with tarfile.open(args.qt_source) as tar:
+            names = tar.getnames()
+            if any("/" in n or not tar.getmember(n).isfile() for n in names):
+                sys.exit(f"{args.qt_source} is not a kept source package (plain files only)")
+            tar.extractall(tmp)
+        dsc = [n for n in names if n.endswith(".dsc")][0]
+        version = dsc[len("qtbase-opensource-src_"):-len(".dsc")]
+        subprocess.run(["dpkg-source", "--no-check", "-x", dsc, "src"], cwd=tmp, check=True,
+                       stdout=subprocess.DEVNULL)
+        src = os.path.join(tmp, "src")
+        tree = Tree(src, Conditions(*read_config(args.qt_prefix, src)))
+        starts = set()
+        for archive in qt_files:
+            for member in members.get(archive, ()):
+                starts.update(tree.sources_of(archive, member))
+        reached = tree.reached(starts)
+        records = [r for r in read_records(src) if record_scope(r) & reached]
+        records.sort(key=lambda r: (r.get("Name") or r["Id"]).lower())
+
+        out = []
+        out.append(HEADER.format(version=version))
+        out.append(section("Contents / 目录"))
+        out.append(row("Qt 5.15.8 (qtbase)", "LGPL-3.0-only (or GPL-2.0, GPL-3.0)"))
+        for r in records:
+            out.append(row(f"{r.get('Name', r['Id'])} {r.get('Version', '')}".strip(),
+                           r.get("LicenseId") or r.get("License", "")))
+        packages = {}
+        for path in runtime_files:
+            package = owner_package(path)
+            if package is None:
+                sys.exit(f"no Debian package owns {path}, which giftboard.exe links")
+            packages.setdefault(package, []).append(os.path.basename(path))
+        for package in sorted(packages):
+            out.append(row(f"{package} (MinGW-w64 runtime)", "see its copyright below"))
+        out.append(row("Artwork and translations (NOTICE)",
+                       "Apache-2.0, OFL-1.1, Bitstream Vera, GPL-3.0 with Qt exception"))
+
+        out.append(section("Qt 5.15.8 (qtbase " + version + ")", QT_TEXT))
+        for r in records:
+            lines = [f"{r.get('Name', r['Id'])}"]
+            for field in ("Description", "QtUsage", "Version", "Homepage", "License",
+                          "LicenseId", "Copyright"):
+                if r.get(field):
+                    value = str(r[field]).strip().replace("\n", "\n    ")
+                    lines.append(f"  {field}: {value}")
+            files = licence_files(r)
+            body = "\n".join(lines) + "\n"
+            if any("The FreeType Project LICENSE" in read_text(f) for f in files):
+                years = re.findall(r"\b(?:19|20)\d\d\b", str(r.get("Copyright", "")))
+                body += ("\n  Portions of this software are copyright (C) "
+                         f"{max(years) if years else ''} The FreeType Project "
+                         "(www.freetype.org).  All rights reserved.\n"
+                         "  本程序的部分内容版权归 FreeType 项目所有（www.freetype.org）。\n")
+            for f in files:
+                body += f"\n--- {os.path.relpath(f, src)} ---\n\n" + read_text(f)
+            out.append(section(f"Bundled in Qt: {r.get('Name', r['Id'])} [{r['Id']}]", body))
+
+        texts = []
+        copyrights = {}
+        for package in sorted(packages):
+            path = os.path.realpath(f"/usr/share/doc/{package}/copyright")
+            copyrights.setdefault(path, []).append(package)
+        for path, owners in sorted(copyrights.items(), key=lambda kv: kv[1]):
+            files = sorted({f for p in owners for f in packages[p]})
+            text = read_text(path)
+            texts.append(text)
+            out.append(section(
+                "MinGW-w64 runtime: " + ", ".join(owners),
+                "Linked into giftboard.exe: " + ", ".join(files) + "\n\n" + text))
+
+        out.append(section("Artwork and translations / 图片与翻译 (NOTICE)",
+                           read_text(args.notice)))
+        text = read_text(args.artwork_licences)
+        texts.append(text)
+        out.append(section("Licences of the artwork and translations / 图片与翻译的许可证", text))
+        # Qt's texts of the licences it is offered under; the GPLv3 one carries the exception
+        # that Qt's translations add.
+        licences = [
+            ("GNU Lesser General Public License version 3 (Qt)", "LICENSE.LGPL3"),
+            ("GNU General Public License version 3, with The Qt Company GPL Exception 1.0 "
+             "(Qt; the exception: Qt's translations)", "LICENSE.GPL3-EXCEPT"),
+            ("GNU General Public License version 2 (Qt)", "LICENSE.GPL2"),
+        ]
+        given = []
+        for title, name in licences:
+            text = read_text(os.path.join(src, name))
+            given.append(" ".join(text.split()))
+            out.append(section(title, text))
+        # Debian's copy of a text already given above (the GPLv3, the GPLv2) is not repeated.
+        shown = set()
+        for path in sorted(common_licences(texts)):
+            text = read_text(path)
+            if path not in shown and not any(" ".join(text.split()) in g for g in given):
+                shown.add(path)
+                out.append(section(f"{os.path.basename(path)} ({path})", text))
+
+    text = "".join(out)
+    # Notepad before Windows 10 wants the byte-order mark and CRLF.
+    with open(args.output, "w", encoding="utf-8-sig", newline="\r\n") as f:
+        f.write(text)
+    if args.components:
+        with open(args.components, "w", encoding="utf-8") as f:
+            for r in records:
+                f.write(f"qt {r['Id']}\t{r.get('LicenseId') or r.get('License', '')}\n")
+            for package in sorted(packages):
+                f.write(f"package {package}\t{' '.join(sorted(packages[package]))}\n")
+
+
+HEADER = """\
+青禾陌陌主播计数器（giftboard.exe）所含第三方软件的声明与许可
+Third-party notices of giftboard.exe
+
+本文件在构建时根据 giftboard.exe 实际链接的内容生成：它列出程序内含的每个第三方组件、
+其版权声明和许可证全文。程序自身的代码按 MIT 许可证发布（见 LICENSE）。
+
+This file is made when the program is built, from what the linker put into giftboard.exe:
+every third-party component in it, with its notices and the full text of its licences. The
+program's own code is under the MIT licence (LICENSE).
+
+Qt 的源代码 / Qt's source: qtbase-opensource-src_{version}.tar
+"""
+
+QT_TEXT = """\
+本程序静态链接了 Qt 5.15.8（qtbase 模块，Debian 源码包 qtbase-opensource-src），按 GNU 宽通用
+公共许可证第 3 版（LGPLv3）使用。构建所用的 Qt 源码与每个发布版本一起发布，文件名为
+qtbase-opensource-src_<版本>.tar（含 .dsc 及其列出的全部文件）。您可以修改 Qt 后重新构建本程序：
+在 Debian 12 上取得本程序对应版本的源码，把 GIFTBOARD_QT_SOURCE 设为（修改后的）Qt 源码包，
+运行 scripts/windows-qt.sh 构建 Qt，再运行 scripts/windows.sh 构建程序（见源码中的 README.md）。
+
+The program links Qt 5.15.8 (qtbase, from Debian's source package qtbase-opensource-src)
+statically and uses it under the GNU Lesser General Public License version 3; Qt is also
+offered under the GPL versions 2 and 3, whose texts follow below. The exact Qt source the
+program was built from is published beside each release as qtbase-opensource-src_<version>.tar
+(the .dsc and every file it lists). To rebuild the program with a changed Qt: take the
+program's source of the same version, on Debian 12 run scripts/windows-qt.sh with
+GIFTBOARD_QT_SOURCE naming the (changed) source package, then scripts/windows.sh (README.md).
+
+  The Qt Toolkit is Copyright (C) 2015 The Qt Company Ltd. and other contributors.
+  Contact: https://www.qt.io/licensing/
+"""
+
+if __name__ == "__main__":
+    main()
