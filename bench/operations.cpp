@@ -5,13 +5,15 @@
 // baseline.
 // Then the undo history: a click, a pick, Ctrl+Z and Ctrl+Y with 0 to 1,000,000 characters in the
 // left notes, which neither changes; and a step that pushes the oldest steps out of a full
-// history against the same step with room to spare. Usage: bench_operations [cycles]
+// history against the same step with room to spare. Last, a preset click on a count of 10 digits,
+// drawn smaller to fit its label, against one on a short count. Usage: bench_operations [cycles]
 #include "benchutil.h"
 #include "boarddriver.h"
 #include "highdpi.h"
 #include "picture.h"
 #include "qlabelex.h"
 #include "scorehistory.h"
+#include "textfitting.h"
 #include "widget.h"
 #include "zoom.h"
 
@@ -260,6 +262,49 @@ void fullHistory(int blocks)
                        ScoreHistory::byteLimit / (1024.0 * 1024.0)));
 }
 
+// A preset click on a count of 10 digits, which is drawn in a smaller font than its label's,
+// against one on a short count that fits: the two boards take turns, so that both see the same
+// load.
+void countLengths(int cycles)
+{
+    Board shortCount;
+    Board longCount;
+    longCount.driver.enter(longCount.driver.price(LeftSide), QStringLiteral("1000000000"));
+    longCount.driver.clickStep(LeftSide, Step::Plus);
+    QCoreApplication::processEvents();
+    Operation click[2] = {{"preset click +1, count of 10 digits", {}}, {"short count", {}}};
+    for (int cycle = -100; cycle < cycles; ++cycle) {
+        if (cycle == 0) {
+            click[0].micros.clear();
+            click[1].micros.clear();
+        }
+        for (Board *b : {&longCount, &shortCount}) {
+            const QString after = QString::number(b->count->text().toInt() + 1);
+            measure(click[b == &longCount ? 0 : 1].micros, [&] { b->click(b->preset); });
+            require(b->count->text() == after, "click", cycle);
+        }
+    }
+    const QFont fitted = TextFitting::of(longCount.count)->shownFont();
+    require(longCount.count->text().size() == 10 && fitted != longCount.count->font(),
+            "fitting the long count", cycles);
+    require(TextFitting::of(shortCount.count)->shownFont() == shortCount.count->font(),
+            "leaving the short count as it is", cycles);
+
+    using Bench::format;
+    const double median = Bench::median(click[0].micros);
+    const double p99 = Bench::quantile(click[0].micros, 0.99);
+    const double baseMedian = Bench::median(click[1].micros);
+    const double baseP99 = Bench::quantile(click[1].micros, 0.99);
+    Bench::row(click[0].name, format("median %.1f / p99 %.1f us", median, p99),
+               format("median %.1f / p99 %.1f us (count of %lld digits)", baseMedian, baseP99,
+                      static_cast<long long>(shortCount.count->text().size())),
+               format("%.2fx / %.2fx", median / baseMedian, p99 / baseP99),
+               "median <= 1.05x short count", median / baseMedian <= 1.05);
+    Bench::note(format("count lengths: %d cycles of a click on each board in turn after 100 "
+                       "unmeasured",
+                       cycles));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -430,5 +475,6 @@ int main(int argc, char *argv[])
     scoreboard.hide();
     notesLengths(std::max(200, cycles / 50));
     fullHistory(std::max(2, cycles / 10000));
+    countLengths(std::max(200, cycles / 50));
     return 0;
 }
