@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -263,8 +264,8 @@ void fullHistory(int blocks)
 }
 
 // A preset click on a count of 10 digits, which is drawn in a smaller font than its label's,
-// against one on a short count that fits: the two boards take turns, so that both see the same
-// load.
+// against one on a short count that fits; and a repaint of the count that changes nothing, as an
+// exposed or uncovered window asks for. The two boards take turns, so that both see the same load.
 void countLengths(int cycles)
 {
     Board shortCount;
@@ -272,16 +273,26 @@ void countLengths(int cycles)
     longCount.driver.enter(longCount.driver.price(LeftSide), QStringLiteral("1000000000"));
     longCount.driver.clickStep(LeftSide, Step::Plus);
     QCoreApplication::processEvents();
-    Operation click[2] = {{"preset click +1, count of 10 digits", {}}, {"short count", {}}};
+    PaintCounter paints[2] = {PaintCounter(longCount.count), PaintCounter(shortCount.count)};
+    // Of each pair, the long count first.
+    Operation click[2] = {{"preset click +1, count of 10 digits", {}}, {"", {}}};
+    Operation repaint[2] = {{"repaint of an unchanged count of 10 digits", {}}, {"", {}}};
     for (int cycle = -100; cycle < cycles; ++cycle) {
         if (cycle == 0) {
-            click[0].micros.clear();
-            click[1].micros.clear();
+            for (Operation *operation : {click, click + 1, repaint, repaint + 1})
+                operation->micros.clear();
         }
-        for (Board *b : {&longCount, &shortCount}) {
-            const QString after = QString::number(b->count->text().toInt() + 1);
-            measure(click[b == &longCount ? 0 : 1].micros, [&] { b->click(b->preset); });
-            require(b->count->text() == after, "click", cycle);
+        for (const int k : {0, 1}) {
+            Board &b = k == 0 ? longCount : shortCount;
+            const QString after = QString::number(b.count->text().toInt() + 1);
+            measure(click[k].micros, [&] { b.click(b.preset); });
+            require(b.count->text() == after, "click", cycle);
+            const int paintsBefore = paints[k].paints;
+            measure(repaint[k].micros, [&] {
+                b.count->repaint();
+                QCoreApplication::processEvents();
+            });
+            require(paints[k].paints > paintsBefore, "repaint", cycle);
         }
     }
     const QFont fitted = TextFitting::of(longCount.count)->shownFont();
@@ -291,17 +302,20 @@ void countLengths(int cycles)
             "leaving the short count as it is", cycles);
 
     using Bench::format;
-    const double median = Bench::median(click[0].micros);
-    const double p99 = Bench::quantile(click[0].micros, 0.99);
-    const double baseMedian = Bench::median(click[1].micros);
-    const double baseP99 = Bench::quantile(click[1].micros, 0.99);
-    Bench::row(click[0].name, format("median %.1f / p99 %.1f us", median, p99),
-               format("median %.1f / p99 %.1f us (count of %lld digits)", baseMedian, baseP99,
-                      static_cast<long long>(shortCount.count->text().size())),
-               format("%.2fx / %.2fx", median / baseMedian, p99 / baseP99),
-               "median <= 1.05x short count", median / baseMedian <= 1.05);
-    Bench::note(format("count lengths: %d cycles of a click on each board in turn after 100 "
-                       "unmeasured",
+    const auto shortLength = static_cast<long long>(shortCount.count->text().size());
+    for (const Operation *pair : {click, repaint}) {
+        const double median = Bench::median(pair[0].micros);
+        const double p99 = Bench::quantile(pair[0].micros, 0.99);
+        const double baseMedian = Bench::median(pair[1].micros);
+        const double baseP99 = Bench::quantile(pair[1].micros, 0.99);
+        Bench::row(
+            pair[0].name, format("median %.1f / p99 %.1f us", median, p99),
+            format("median %.1f / p99 %.1f us (%lld digits)", baseMedian, baseP99, shortLength),
+            format("%.2fx / %.2fx", median / baseMedian, p99 / baseP99),
+            "median <= 1.05x short count", median / baseMedian <= 1.05);
+    }
+    Bench::note(format("count lengths: %d cycles of a click and a repaint on each board in turn "
+                       "after 100 unmeasured",
                        cycles));
 }
 
