@@ -5,18 +5,21 @@
 // baseline.
 // Then the undo history: a click, a pick, Ctrl+Z and Ctrl+Y with 0 to 1,000,000 characters in the
 // left notes, which neither changes; and a step that pushes the oldest steps out of a full
-// history against the same step with room to spare. Usage: bench_operations [cycles]
+// history against the same step with room to spare. Last, a preset click on a count of 10 digits,
+// drawn smaller to fit its label, against one on a short count. Usage: bench_operations [cycles]
 #include "benchutil.h"
 #include "boarddriver.h"
 #include "highdpi.h"
 #include "picture.h"
 #include "qlabelex.h"
 #include "scorehistory.h"
+#include "textfitting.h"
 #include "widget.h"
 #include "zoom.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -260,6 +263,62 @@ void fullHistory(int blocks)
                        ScoreHistory::byteLimit / (1024.0 * 1024.0)));
 }
 
+// A preset click on a count of 10 digits, which is drawn in a smaller font than its label's,
+// against one on a short count that fits; and a repaint of the count that changes nothing, as an
+// exposed or uncovered window asks for. The two boards take turns, so that both see the same load.
+void countLengths(int cycles)
+{
+    Board shortCount;
+    Board longCount;
+    longCount.driver.enter(longCount.driver.price(LeftSide), QStringLiteral("1000000000"));
+    longCount.driver.clickStep(LeftSide, Step::Plus);
+    QCoreApplication::processEvents();
+    PaintCounter paints[2] = {PaintCounter(longCount.count), PaintCounter(shortCount.count)};
+    // Of each pair, the long count first.
+    Operation click[2] = {{"preset click +1, count of 10 digits", {}}, {"", {}}};
+    Operation repaint[2] = {{"repaint of an unchanged count of 10 digits", {}}, {"", {}}};
+    for (int cycle = -100; cycle < cycles; ++cycle) {
+        if (cycle == 0) {
+            for (Operation *operation : {click, click + 1, repaint, repaint + 1})
+                operation->micros.clear();
+        }
+        for (const int k : {0, 1}) {
+            Board &b = k == 0 ? longCount : shortCount;
+            const QString after = QString::number(b.count->text().toInt() + 1);
+            measure(click[k].micros, [&] { b.click(b.preset); });
+            require(b.count->text() == after, "click", cycle);
+            const int paintsBefore = paints[k].paints;
+            measure(repaint[k].micros, [&] {
+                b.count->repaint();
+                QCoreApplication::processEvents();
+            });
+            require(paints[k].paints > paintsBefore, "repaint", cycle);
+        }
+    }
+    const QFont fitted = TextFitting::of(longCount.count)->shownFont();
+    require(longCount.count->text().size() == 10 && fitted != longCount.count->font(),
+            "fitting the long count", cycles);
+    require(TextFitting::of(shortCount.count)->shownFont() == shortCount.count->font(),
+            "leaving the short count as it is", cycles);
+
+    using Bench::format;
+    const auto shortLength = static_cast<long long>(shortCount.count->text().size());
+    for (const Operation *pair : {click, repaint}) {
+        const double median = Bench::median(pair[0].micros);
+        const double p99 = Bench::quantile(pair[0].micros, 0.99);
+        const double baseMedian = Bench::median(pair[1].micros);
+        const double baseP99 = Bench::quantile(pair[1].micros, 0.99);
+        Bench::row(
+            pair[0].name, format("median %.1f / p99 %.1f us", median, p99),
+            format("median %.1f / p99 %.1f us (%lld digits)", baseMedian, baseP99, shortLength),
+            format("%.2fx / %.2fx", median / baseMedian, p99 / baseP99),
+            "median <= 1.05x short count", median / baseMedian <= 1.05);
+    }
+    Bench::note(format("count lengths: %d cycles of a click and a repaint on each board in turn "
+                       "after 100 unmeasured",
+                       cycles));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -430,5 +489,6 @@ int main(int argc, char *argv[])
     scoreboard.hide();
     notesLengths(std::max(200, cycles / 50));
     fullHistory(std::max(2, cycles / 10000));
+    countLengths(std::max(200, cycles / 50));
     return 0;
 }

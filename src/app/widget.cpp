@@ -6,6 +6,7 @@
 #include "chooserplacement.h"
 #include "giftcatalogue.h"
 #include "giftpicturepreload.h"
+#include "logicalsizekeeper.h"
 #include "picture.h"
 #include "scalewatcher.h"
 #include "scorecommands.h"
@@ -70,8 +71,9 @@ Widget::Widget(QWidget *parent)
     , ui(new Ui::Widget)
 {
     // The chooser's pictures are decoded on a second thread while the forms are built; the chooser
-    // takes them as it sets them, and the thread is done before the scoreboard is.
-    const GiftPicturePreload preload(Picture::giftPictureSize, devicePixelRatioF());
+    // is handed the preload and takes them as it sets them, and the thread is done before the
+    // scoreboard is.
+    GiftPicturePreload preload(Picture::giftPictureSize, devicePixelRatioF());
     ui->setupUi(this);
     setWindowIcon(QIcon(QStringLiteral(":/1.ico")));
     setWindowTitle(BoardTexts::windowTitle());
@@ -96,7 +98,7 @@ Widget::Widget(QWidget *parent)
         screenHeight = screen.height();
     }
 
-    picture = new Picture;
+    picture = new Picture(&preload);
     side = 0;
     setGift(startingGifts[0].path, startingGifts[0].price);
     side = 1;
@@ -116,6 +118,7 @@ Widget::Widget(QWidget *parent)
     connect(timer, &QTimer::timeout, this, &Widget::timer1);
 
     history = new ScoreHistory(this);
+    new LogicalSizeKeeper(this);
     connect(new ScaleWatcher(this), &ScaleWatcher::ratioChanged, this, &Widget::remakeGiftPictures);
 }
 

@@ -1,7 +1,5 @@
 #include "giftcatalogue.h"
 
-#include "giftpicturepreload.h"
-
 #include <QImage>
 #include <QPixmap>
 
@@ -89,9 +87,11 @@ QImage giftImage(const QString &path, const QSize &size, qreal ratio)
 
 QPixmap giftPicture(const QString &path, const QSize &size, qreal ratio)
 {
-    QImage image = GiftPicturePreload::take(path, size, ratio);
-    if (image.isNull())
-        image = giftImage(path, size, ratio);
+    return giftPicture(giftImage(path, size, ratio), ratio);
+}
+
+QPixmap giftPicture(QImage image, qreal ratio)
+{
     QPixmap picture = QPixmap::fromImage(std::move(image));
     picture.setDevicePixelRatio(ratio);
     return picture;

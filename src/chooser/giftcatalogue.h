@@ -29,8 +29,10 @@ QString giftPathFromName(const QString &name);
 
 // A gift's picture scaled to a label of the given size on a screen of the given pixel ratio: as
 // many pixels as the screen has behind the label, so that it is sharp and no larger than needed.
-// Taken from the running GiftPicturePreload where it holds the picture.
 QPixmap giftPicture(const QString &path, const QSize &size, qreal ratio);
+
+// The picture for an image that giftImage() made for the given ratio.
+QPixmap giftPicture(QImage image, qreal ratio);
 
 // The same picture as an image, which any thread can make.
 QImage giftImage(const QString &path, const QSize &size, qreal ratio);

@@ -6,39 +6,24 @@
 #include <algorithm>
 #include <utility>
 
-namespace {
-
-// The one preload that runs, if any. GUI thread only.
-GiftPicturePreload *running = nullptr;
-
-} // namespace
-
 GiftPicturePreload::GiftPicturePreload(const QSize &size, qreal ratio)
     : size(size)
     , ratio(ratio)
 {
-    Q_ASSERT(!running);
     GiftCatalogue gifts;
     fillGiftCatalogue(gifts);
     for (int k = 0; k < giftCount; ++k)
         entries[k].path = gifts[k].path;
     thread.reset(QThread::create([this] { decodeWaiting(); }));
     thread->start();
-    running = this;
 }
 
 GiftPicturePreload::~GiftPicturePreload()
 {
-    running = nullptr;
     thread->wait();
 }
 
 QImage GiftPicturePreload::take(const QString &path, const QSize &size, qreal ratio)
-{
-    return running ? running->takeOwn(path, size, ratio) : QImage();
-}
-
-QImage GiftPicturePreload::takeOwn(const QString &path, const QSize &size, qreal ratio)
 {
     if (size != this->size || !qFuzzyCompare(ratio, this->ratio))
         return {};
@@ -55,6 +40,14 @@ QImage GiftPicturePreload::takeOwn(const QString &path, const QSize &size, qreal
         return {};
     entry->state = State::Taken;
     return std::move(entry->image);
+}
+
+QPixmap GiftPicturePreload::picture(const QString &path, const QSize &size, qreal ratio)
+{
+    QImage image = take(path, size, ratio);
+    if (image.isNull())
+        return giftPicture(path, size, ratio);
+    return giftPicture(std::move(image), ratio);
 }
 
 // The second thread: every picture but those the GUI thread took on itself, from the last: the

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QMutex>
+#include <QPixmap>
 #include <QSize>
 #include <QString>
 #include <QWaitCondition>
@@ -16,11 +17,10 @@ class QThread;
 
 // The catalogue's gift pictures at one size and pixel ratio, decoded on a second thread from the
 // moment it is made, so that the rest of a window's construction runs meanwhile: decoding them
-// takes longer than anything else the windows do before they first show. While it exists,
-// giftPicture() takes its pictures from it, and decodes on the calling thread those the second
+// takes longer than anything else the windows do before they first show. Handed to the code that
+// sets the pictures, which takes them from it and decodes on its own thread those the second
 // thread has not begun, so that the two share what is left. The thread is done when the preload
-// goes, at the latest: a preload lives within one constructor. Made and used on the GUI thread,
-// one at a time.
+// goes, at the latest: a preload lives within one constructor. Made and used on the GUI thread.
 class GiftPicturePreload
 {
 public:
@@ -29,9 +29,12 @@ public:
     GiftPicturePreload(const GiftPicturePreload &) = delete;
     GiftPicturePreload &operator=(const GiftPicturePreload &) = delete;
 
-    // The picture from the running preload, if it is one of its pictures, decoded by whichever
-    // thread came first; null otherwise, or once taken.
-    static QImage take(const QString &path, const QSize &size, qreal ratio);
+    // The picture, if it is one of the preload's pictures, decoded by whichever thread came
+    // first; null otherwise, or once taken.
+    QImage take(const QString &path, const QSize &size, qreal ratio);
+
+    // The gift's picture as giftPicture() makes it, taken from the preload where it holds it.
+    QPixmap picture(const QString &path, const QSize &size, qreal ratio);
 
 private:
     enum class State { Waiting, Decoding, Done, Taken };
@@ -42,7 +45,6 @@ private:
         QImage image;
     };
 
-    QImage takeOwn(const QString &path, const QSize &size, qreal ratio);
     void decodeWaiting();
     bool claim(Entry &entry);
     void decode(Entry &entry);

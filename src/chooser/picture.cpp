@@ -3,6 +3,8 @@
 
 #include "boardtexts.h"
 #include "buildconfig.h"
+#include "giftpicturepreload.h"
+#include "logicalsizekeeper.h"
 #include "scalewatcher.h"
 #include "textfitting.h"
 
@@ -21,13 +23,13 @@ constexpr QLabelEx *Ui::Picture::*giftLabels[giftCount] = {
 
 } // namespace
 
-Picture::Picture(QWidget *parent)
+Picture::Picture(GiftPicturePreload *preload, QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::Picture)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    initGifts();
+    initGifts(preload);
     enableMouseTracking();
     setWindowTitle(BoardTexts::windowTitle());
     setFixedSize(512, 262);
@@ -35,6 +37,7 @@ Picture::Picture(QWidget *parent)
     // Escape leaves the chooser without a pick.
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
             &QWidget::close);
+    new LogicalSizeKeeper(this);
     connect(new ScaleWatcher(this), &ScaleWatcher::ratioChanged, this, &Picture::showGiftPictures);
 }
 
@@ -43,10 +46,10 @@ Picture::~Picture()
     delete ui;
 }
 
-void Picture::initGifts()
+void Picture::initGifts(GiftPicturePreload *preload)
 {
     fillGiftCatalogue(gifts);
-    showGiftPictures();
+    setGiftPictures(preload);
     for (int k = 0; k < giftCount; ++k)
         (ui->*giftLabels[k])->setToolTip(gifts[k].name);
 }
@@ -54,9 +57,19 @@ void Picture::initGifts()
 // For the pixel ratio the chooser is drawn at, again whenever that changes.
 void Picture::showGiftPictures()
 {
+    setGiftPictures(nullptr);
+}
+
+// In catalogue order: a preload decodes from the other end, so that the threads meet.
+void Picture::setGiftPictures(GiftPicturePreload *preload)
+{
     const qreal ratio = devicePixelRatioF();
-    for (int k = 0; k < giftCount; ++k)
-        (ui->*giftLabels[k])->setPixmap(giftPicture(gifts[k].path, giftPictureSize, ratio));
+    for (int k = 0; k < giftCount; ++k) {
+        const QString &path = gifts[k].path;
+        (ui->*giftLabels[k])
+            ->setPixmap(preload ? preload->picture(path, giftPictureSize, ratio)
+                                : giftPicture(path, giftPictureSize, ratio));
+    }
 }
 
 void Picture::closeEvent(QCloseEvent *event)

@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QWidget>
 
+class GiftPicturePreload;
 class QCloseEvent;
 class QEvent;
 class QMouseEvent;
@@ -38,7 +39,8 @@ public:
     // The size of the gift labels, in logical pixels.
     static constexpr QSize giftPictureSize {50, 50};
 
-    explicit Picture(QWidget *parent = nullptr);
+    // The pictures are taken from the preload where it holds them; it is not kept.
+    explicit Picture(GiftPicturePreload *preload = nullptr, QWidget *parent = nullptr);
     ~Picture() override;
 
 signals:
@@ -58,8 +60,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void initGifts();
+    void initGifts(GiftPicturePreload *preload);
     void showGiftPictures();
+    void setGiftPictures(GiftPicturePreload *preload);
     void enableMouseTracking();
     void pickGift(int index);
     void hoverGift(int index);

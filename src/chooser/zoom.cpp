@@ -4,7 +4,7 @@
 #include "boardtexts.h"
 #include "buildconfig.h"
 #include "giftcatalogue.h"
-#include "scalewatcher.h"
+#include "logicalsizekeeper.h"
 #include "textfitting.h"
 
 #include <QPainter>
@@ -24,9 +24,9 @@ Zoom::Zoom(QWidget *parent)
     setFixedSize(169, 80);
     TextFitting::attach(ui->label_name);
     TextFitting::attach(ui->label_price);
-    // Its pictures are drawn from the resources as it paints, at whatever scale; the watcher keeps
-    // its size when the scale of its screen changes while it is shown.
-    new ScaleWatcher(this);
+    // Its pictures are drawn from the resources as it paints, at whatever scale: only its size
+    // needs keeping when the scale of its screen changes while it is shown.
+    new LogicalSizeKeeper(this);
 }
 
 Zoom::~Zoom()

@@ -1,11 +1,9 @@
 #include "scalewatcher.h"
 
-#include <QBackingStore>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
-#include <QWindow>
 
 ScaleWatcher::ScaleWatcher(QWidget *window)
     : QObject(window)
@@ -22,7 +20,7 @@ ScaleWatcher::ScaleWatcher(QWidget *window)
 
 void ScaleWatcher::follow(QScreen *screen)
 {
-    connect(screen, &QScreen::logicalDotsPerInchChanged, this, &ScaleWatcher::screenScaleChanged);
+    connect(screen, &QScreen::logicalDotsPerInchChanged, this, &ScaleWatcher::check);
 }
 
 bool ScaleWatcher::eventFilter(QObject *watched, QEvent *event)
@@ -31,25 +29,6 @@ bool ScaleWatcher::eventFilter(QObject *watched, QEvent *event)
         (event->type() == QEvent::Show || event->type() == QEvent::ScreenChangeInternal))
         check();
     return QObject::eventFilter(watched, event);
-}
-
-void ScaleWatcher::screenScaleChanged()
-{
-    keepLogicalSize();
-    check();
-}
-
-void ScaleWatcher::keepLogicalSize()
-{
-    QWindow *handle = window->windowHandle();
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || !handle ||
-        !window->isVisible() || handle->size() == window->size())
-        return;
-    handle->resize(window->size());
-    // The backing store follows size changes in logical pixels only.
-    if (QBackingStore *store = window->backingStore())
-        store->resize(window->size());
-    window->update();
 }
 
 void ScaleWatcher::check()

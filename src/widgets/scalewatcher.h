@@ -11,11 +11,8 @@ class QWidget;
 // pictures again for the new one: when it shows (before it first shows, it has the ratio of the
 // largest screen), when it moves to another screen, and when the scale of its screen changes.
 // Qt 5 tells a window of the move, but of a new scale of the screen it stays on (Windows' display
-// settings, Xft/DPI of the XSETTINGS manager on X) only through that screen's logical DPI.
-//
-// On X a shown window is also kept at its size in logical pixels, as Windows keeps it
-// (WM_DPICHANGED): X leaves the window at its old pixels, of which Qt would show only the top
-// left part at the new scale. Owned by the window it watches.
+// settings, Xft/DPI of the XSETTINGS manager on X) only through that screen's logical DPI. It only
+// watches; LogicalSizeKeeper keeps the window's size on X. Owned by the window it watches.
 class ScaleWatcher : public QObject
 {
     Q_OBJECT
@@ -31,8 +28,6 @@ protected:
 
 private:
     void follow(QScreen *screen);
-    void screenScaleChanged();
-    void keepLogicalSize();
     void check();
 
     QWidget *window;

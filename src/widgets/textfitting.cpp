@@ -89,7 +89,19 @@ QFont TextFitting::shownFont() const
     if (!fittable())
         return own;
     const QString text = label->text();
-    const qreal room = textRect().width() - 2 * clearance;
+    const int room = textRect().width() - 2 * clearance;
+    const qreal ratio = label->devicePixelRatioF();
+    const int dpi = label->logicalDpiY();
+    if (text != last.text || own != last.font || room != last.room || ratio != last.ratio ||
+        dpi != last.dpi)
+        last = {text, own, room, ratio, dpi, fitted(text, own, room)};
+    return last.shown;
+}
+
+// The label's own font if the text fits the room, else the largest smaller size of it found that
+// does.
+QFont TextFitting::fitted(const QString &text, const QFont &own, int room) const
+{
     const qreal needed = neededWidth(own, label, text);
     if (needed <= room)
         return own;

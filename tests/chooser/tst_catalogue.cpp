@@ -206,9 +206,9 @@ void tst_Catalogue::preloadGivesTheDecodedPictures_data()
     QTest::newRow("none") << 1.0 << QVector<int>();
 }
 
-// Whichever thread decodes a picture, it is the picture decoded on the spot; it is given once,
-// only while the preload runs, and only for its own size and ratio. However few are taken, the
-// preload ends.
+// Whichever thread decodes a picture, it is the picture decoded on the spot; it is given once, and
+// only for the preload's own size and ratio; once taken, the picture is decoded on the spot again.
+// However few are taken, the preload ends.
 void tst_Catalogue::preloadGivesTheDecodedPictures()
 {
     QFETCH(qreal, ratio);
@@ -216,19 +216,20 @@ void tst_Catalogue::preloadGivesTheDecodedPictures()
     const QSize size = Picture::giftPictureSize;
     const QString first = Catalogue::gift(0).path;
     {
-        const GiftPicturePreload preload(size, ratio);
-        QVERIFY(GiftPicturePreload::take(first, QSize(75, 75), ratio).isNull());
-        QVERIFY(GiftPicturePreload::take(first, size, ratio + 0.25).isNull());
-        QVERIFY(GiftPicturePreload::take(giftPath("无"), size, ratio).isNull());
+        GiftPicturePreload preload(size, ratio);
+        QVERIFY(preload.take(first, QSize(75, 75), ratio).isNull());
+        QVERIFY(preload.take(first, size, ratio + 0.25).isNull());
+        QVERIFY(preload.take(giftPath("无"), size, ratio).isNull());
         for (int k : taken) {
             const QString path = Catalogue::gift(k).path;
-            const QImage image = GiftPicturePreload::take(path, size, ratio);
+            const QImage image = preload.take(path, size, ratio);
             QVERIFY(!image.isNull());
             QCOMPARE(image, giftImage(path, size, ratio));
-            QVERIFY(GiftPicturePreload::take(path, size, ratio).isNull());
+            QVERIFY(preload.take(path, size, ratio).isNull());
+            QCOMPARE(preload.picture(path, size, ratio).toImage(),
+                     giftPicture(path, size, ratio).toImage());
         }
     }
-    QVERIFY(GiftPicturePreload::take(first, size, ratio).isNull());
 }
 
 void tst_Catalogue::labelsInCreationOrder()

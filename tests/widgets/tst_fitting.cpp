@@ -195,9 +195,13 @@ int dearestGift()
     return dearest;
 }
 
+// A change to a fitted label's text, font or room.
+using Change = std::function<void(QLabel *)>;
+
 } // namespace
 
 Q_DECLARE_METATYPE(Setup)
+Q_DECLARE_METATYPE(Change)
 
 class tst_Fitting : public BoardTest
 {
@@ -208,6 +212,8 @@ private slots:
     void readsWhole();
     void unchangedWhenItFits_data();
     void unchangedWhenItFits();
+    void refitsAfterAChange_data();
+    void refitsAfterAChange();
 };
 
 void tst_Fitting::readsWhole_data()
@@ -378,6 +384,54 @@ void tst_Fitting::unchangedWhenItFits()
 
     const std::unique_ptr<QLabel> plain = plainTwin(label, text);
     QCOMPARE(label->grab().toImage(), plain->grab().toImage());
+}
+
+void tst_Fitting::refitsAfterAChange_data()
+{
+    QTest::addColumn<Change>("change");
+
+    QTest::newRow("longer text") << Change([](QLabel *label) { label->setText("-21474836480"); });
+    QTest::newRow("text that fits") << Change([](QLabel *label) { label->setText("12"); });
+    QTest::newRow("smaller font") << Change([](QLabel *label) {
+        QFont font = label->font();
+        font.setPointSizeF(font.pointSizeF() * 0.8);
+        label->setFont(font);
+    });
+    QTest::newRow("bold font") << Change([](QLabel *label) {
+        QFont font = label->font();
+        font.setBold(true);
+        label->setFont(font);
+    });
+    QTest::newRow("narrower") << Change([](QLabel *label) { label->resize(80, label->height()); });
+    QTest::newRow("wide enough") << Change(
+        [](QLabel *label) { label->resize(300, label->height()); });
+    QTest::newRow("margin") << Change([](QLabel *label) { label->setMargin(6); });
+}
+
+// The font a text is fitted to is kept between paints; after any change that bears on it, the
+// label shows what a label made afresh in its new state shows.
+void tst_Fitting::refitsAfterAChange()
+{
+    QFETCH(Change, change);
+
+    auto *label = new QLabel(board.window());
+    TextFitting::attach(label);
+    label->setGeometry(10, 10, 100, 30);
+    label->setAlignment(Qt::AlignCenter);
+    QFont font = label->font();
+    font.setPointSizeF(14);
+    label->setFont(font);
+    label->setText("-2147483648");
+    label->show();
+    QVERIFY(shownFont(label) != label->font());
+    label->grab();
+
+    change(label);
+    const std::unique_ptr<QLabel> fresh = plainTwin(label, label->text());
+    TextFitting::attach(fresh.get());
+    fresh->show();
+    QCOMPARE(shownFont(label), shownFont(fresh.get()));
+    QCOMPARE(label->grab().toImage(), fresh->grab().toImage());
 }
 
 QTEST_MAIN(tst_Fitting)
