@@ -179,12 +179,13 @@ check "... and leaves version $next and its giftboard.exe as they were" \
 printf '@"%s" /S _?=%s\r\n@exit /b %%errorlevel%%\r\n' \
     'C:\Program Files\Giftboard\Uninstall.exe' 'C:\Program Files\Giftboard' \
     >"$DRIVE_C/uninstall-in-place.bat"
+links=$(shortcuts | LC_ALL=C sort)
 timeout 120 wine cmd /c 'C:\uninstall-in-place.bat'
 status=$?
 check "uninstalling while the program runs stops with exit code 2 (got $status)" test "$status" = 2
 check "... and leaves the program, its shortcuts and its entry" \
-    test -f "$INSTALL_DIR/giftboard.exe" -a "$(shortcuts | wc -l)" = 3 \
-    -a "$(uninstall_entries | wc -l)" = 1
+    test -f "$INSTALL_DIR/giftboard.exe" -a -n "$links" \
+    -a "$(shortcuts | LC_ALL=C sort)" = "$links" -a "$(uninstall_entries | wc -l)" = 1
 rm -f "$DRIVE_C/uninstall-in-place.bat"
 session_kill "$app"
 session_untrack "$app"
