@@ -106,8 +106,8 @@ def read_config(prefix, src):
     for path in glob.glob(os.path.join(src, "src", "**", "configure.json"), recursive=True):
         with open(path, encoding="utf-8") as f:
             data = json.loads(f.read(), strict=False)
-        for feature, spec in data.get("features", {}).items():
-            outputs = spec.get("output", []) if isinstance(spec, dict) else []
+        for feature, record in data.get("features", {}).items():
+            outputs = record.get("output", []) if isinstance(record, dict) else []
             # The name QT_FEATURE_x gives it: its own, with - as _, unless an output renames it
             # (opengl-dynamic is QT_FEATURE_dynamicgl).
             name = feature.replace("-", "_").replace(".", "_")
