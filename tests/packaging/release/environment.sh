@@ -10,15 +10,9 @@ set -euo pipefail
 source=$(cd "$1" && pwd)
 t=$(mktemp -d "${TMPDIR:-/tmp}/release-env-test.XXXXXX")
 trap 'rm -rf "$t"' EXIT
-failures=0
-check() { # <description> <condition...>
-    if "${@:2}"; then
-        echo "PASS: $1"
-    else
-        echo "FAIL: $1"
-        failures=$((failures + 1))
-    fi
-}
+# shellcheck source=../../session/session.sh
+. "$(dirname "$0")/../../session/session.sh"
+report_begin release_environment
 build=$source/scripts/release-build.sh
 
 # A caller's environment that would change the bytes if it reached the builds.
@@ -74,8 +68,4 @@ rc2.pfx password 1 RC2-40
 missing.pfx password 1 cannot read the certificate
 CASES
 
-[[ $failures -eq 0 ]] || {
-    echo "$failures check(s) failed"
-    exit 1
-}
-echo "all passed"
+report_end

@@ -11,15 +11,9 @@ set -euo pipefail
 source=$(cd "$1" && pwd)
 t=$(mktemp -d "${TMPDIR:-/tmp}/release-test.XXXXXX")
 trap 'rm -rf "$t"' EXIT
-failures=0
-check() { # <description> <condition...>
-    if "${@:2}"; then
-        echo "PASS: $1"
-    else
-        echo "FAIL: $1"
-        failures=$((failures + 1))
-    fi
-}
+# shellcheck source=../../session/session.sh
+. "$(dirname "$0")/../../session/session.sh"
+report_begin release_outdir
 has() { grep -qF -- "$2" "$1"; }
 
 repo=$t/repo
@@ -112,8 +106,4 @@ for signal in INT TERM; do
     check "$signal: no staging folder left" eval '! partial_left'
 done
 
-[[ $failures -eq 0 ]] || {
-    echo "$failures check(s) failed"
-    exit 1
-}
-echo "all passed"
+report_end

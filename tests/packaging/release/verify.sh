@@ -11,15 +11,9 @@ set -euo pipefail
 source=$(cd "$1" && pwd)
 t=$(mktemp -d "${TMPDIR:-/tmp}/verify-test.XXXXXX")
 trap 'rm -rf "$t"' EXIT
-failures=0
-check() { # <description> <condition...>
-    if "${@:2}"; then
-        echo "PASS: $1"
-    else
-        echo "FAIL: $1"
-        failures=$((failures + 1))
-    fi
-}
+# shellcheck source=../../session/session.sh
+. "$(dirname "$0")/../../session/session.sh"
+report_begin release_verify
 has() { grep -qF -- "$2" "$1"; }
 lacks() { ! grep -qF -- "$2" "$1"; }
 
@@ -175,8 +169,4 @@ echo "# none yet" >"$pins"
 verify nopins
 check "no pinned certificate: a signature fails" status nopins 1
 
-[[ $failures -eq 0 ]] || {
-    echo "$failures check(s) failed"
-    exit 1
-}
-echo "all passed"
+report_end
