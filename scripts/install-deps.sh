@@ -57,7 +57,9 @@ for flag in "$@"; do
             xvfb xauth xdotool openbox x11-utils imagemagick wmctrl unzip
             osslsigncode openssl locales
             # The third-party notices unpack Qt's kept source package (dpkg-source).
-            dpkg-dev)
+            dpkg-dev
+            # Chinese typing under Wine: ibus with Pinyin serving X's input method.
+            ibus ibus-libpinyin dbus-daemon xclip)
         # 64-bit Wine only: the installer is built for x86-64 as well. (Where wine32 is installed,
         # the wine command prefers it, and a kernel without 32-bit support cannot run it.)
         # Wine takes the Windows language from the Unix locale, which must exist: the installer is

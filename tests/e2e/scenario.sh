@@ -60,30 +60,37 @@ PREVIEW=
 
 # A session of its own (at the given DPI; under Wine, the prefix's LogPixels) and the program in
 # it; $BOARD is the scoreboard once it shows. --ime: with a real input method, ibus with Pinyin
-# (session_start_ibus), which Wine has not: such a scenario is not run under Wine.
+# (session_start_ibus). Under Wine ibus serves X's input method, which Wine's own input method
+# turns into the Windows input-method messages, in a Chinese locale as the operators' (Wine's XIM
+# takes no key in C.UTF-8).
 # shellcheck disable=SC2120 # the options are optional
 scenario_launch() { # scenario_launch [--ime] [--dpi N]
-    local ime=false
+    local ime=false locale=C.UTF-8
     if [ "${1:-}" = --ime ]; then
         ime=true
         shift
     fi
     if $ON_WINE; then
-        if $ime; then
-            echo "SKIP: an input-method scenario does not run under Wine, which has no ibus"
-            exit 77
-        fi
         session_start_wine "$@" || fatal "no X server with a window manager and a Wine prefix"
     else
         session_start "$@" || fatal "no X server with a window manager"
     fi
     if $ime; then
         session_require dbus-daemon ibus-daemon ibus xclip
-        session_start_ibus || fatal "no ibus with Pinyin"
+        if $ON_WINE; then
+            locale -a | grep -qix zh_CN.utf8 || {
+                echo "SKIP: no zh_CN.UTF-8 locale (scripts/install-deps.sh --windows makes it)"
+                exit 77
+            }
+            session_start_ibus --xim || fatal "no ibus with Pinyin serving XIM"
+            locale=zh_CN.UTF-8
+        else
+            session_start_ibus || fatal "no ibus with Pinyin"
+        fi
     fi
     # Nothing from the caller's environment may change the platform or the scale.
     session_clear_qt
-    export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
+    export QT_QPA_PLATFORM=xcb LC_ALL=$locale
     session_launch giftboard "$EXE"
     BOARD=$(wait_window 30 --name "^${TITLE}\$")
     # Wine itself may fail to start a process the program needs (its log says so); that is met
@@ -223,6 +230,14 @@ compose_keys() { # compose_keys <widget> <pinyin>
 }
 # Pinyin typed and committed with space, the first candidate.
 type_pinyin() { type_keys "$1" && keys space; }
+# Wine 8's input method hands over what space commits (the result string) only after it has ended
+# the composition, when Qt's Windows input context has let go of the field: the text is lost, in
+# a bare Qt window as well. A scenario that commits so runs on Linux only.
+scenario_commits_with_space() {
+    on_wine || return 0
+    echo "SKIP: Pinyin committed with space, which Wine 8's input method loses on its way to Qt"
+    exit 77
+}
 # The whole text of a field as the program copies it, read back from the clipboard. The clipboard
 # holds a marker first: an empty field copies nothing, and the marker stays.
 FIELD_MARKER='<nothing copied>'

@@ -29,11 +29,12 @@
 #   125 %, 144 is 150 %, 192 is 200 %), the way Windows sets a scale. With SESSION_WINE_TEMPLATE
 #   set to a folder, the prefix is a copy of one booted there once (made under a lock, kept for
 #   the next test) rather than booted afresh.
-# session_start_ibus [ENGINE]
+# session_start_ibus [--xim] [ENGINE]
 #   A real input method for the programs launched after it: a D-Bus session bus and an ibus
 #   daemon of the session's own, its settings in memory, with the engine (libpinyin, Debian's
-#   Pinyin, unless named) switched on; exports QT_IM_MODULE=ibus and IBUS_ADDRESS. Not under Wine,
-#   which has no ibus.
+#   Pinyin, unless named) switched on; exports QT_IM_MODULE=ibus and IBUS_ADDRESS. --xim: ibus
+#   serves X's input method (XIM) as well and XMODIFIERS names it, for a program that speaks only
+#   that, as Wine does; Wine's XIM needs a locale that X knows for it (zh_CN.UTF-8, not C.UTF-8).
 # The session's EXIT trap ends the launched and tracked processes, ibus, Wine, openbox and the server
 # (INT and TERM exit through it); a caller with cleanup of its own calls session_stop from its own
 # trap, set after session_start.
@@ -340,7 +341,12 @@ session_stop() {
 # Nothing of the caller's desktop: the bus is a private socket, the settings live in memory and
 # the engine's user dictionary in the session's folder. The engine takes some seconds to load its
 # dictionaries the first time; until it is on, nothing typed reaches it.
-session_start_ibus() { # session_start_ibus [engine]
+session_start_ibus() { # session_start_ibus [--xim] [engine]
+    local xim=()
+    if [ "${1:-}" = --xim ]; then
+        xim=(--xim)
+        shift
+    fi
     local engine=${1:-libpinyin}
     export XDG_CONFIG_HOME=$SESSION_DIR/config XDG_CACHE_HOME=$SESSION_DIR/cache
     export GSETTINGS_BACKEND=memory
@@ -354,7 +360,7 @@ session_start_ibus() { # session_start_ibus [engine]
         return 1
     fi
     ibus-daemon --panel=disable --emoji-extension=disable --config=/usr/libexec/ibus-memconf \
-        --cache=none --desktop=session >"$SESSION_DIR/ibus.log" 2>&1 &
+        --cache=none --desktop=session "${xim[@]}" >"$SESSION_DIR/ibus.log" 2>&1 &
     SESSION_IBUS_PIDS+=($!)
     IBUS_ADDRESS=$(poll 15 session_ibus_address) || {
         session_log "ibus did not start:"
@@ -367,7 +373,16 @@ session_start_ibus() { # session_start_ibus [engine]
         cat "$SESSION_DIR/ibus.log" >&2
         return 1
     fi
+    ((${#xim[@]} > 0)) || return 0
+    # A program that opens X's input method before the server is there goes without one.
+    if ! poll 15 session_ibus_xim_served; then
+        session_log "ibus does not serve XIM:"
+        cat "$SESSION_DIR/ibus.log" >&2
+        return 1
+    fi
+    export XMODIFIERS=@im=ibus
 }
+session_ibus_xim_served() { xprop -root XIM_SERVERS 2>/dev/null | grep -q '@server=ibus'; }
 session_ibus_address() {
     local address
     address=$(ibus address 2>/dev/null) && [[ $address == unix:* ]] && echo "$address"

@@ -10,6 +10,7 @@
 set -u
 # shellcheck source=../scenario.sh
 . "$(dirname "$0")/../scenario.sh"
+scenario_commits_with_space
 scenario_start --ime
 xdo windowactivate --sync "$BOARD" || fatal "cannot activate the scoreboard"
 
