@@ -16,18 +16,20 @@ focus_on_a_button() { board_click 1 pushButton19_4; }
 field_focus plainTextEdit1 && compose_keys plainTextEdit1 hong
 read -r x y w h <<<"$(board_rect plainTextEdit1)"
 board_click 1 $((x + w / 2)) $((y + h - 10))
-expect_field "a click lower in the notes ends the composition there, landing once" plainTextEdit1 红
+# The next checks compare with what the notes hold, so that each shows a fault of its own.
+left=$(field_text plainTextEdit1)
+expect_eq "a click lower in the notes ends the composition there, landing once" "$left" 红
 
 field_focus plainTextEdit2 && compose_keys plainTextEdit2 wangwu
 board_click 1 pushButton19_3
 expect_field "a click on 清空成员 ends the composition and clears the notes" plainTextEdit2 ""
 focus_on_a_button && keys ctrl+z
 expect_field "Ctrl+Z brings back what was composed, once" plainTextEdit2 王五
-expect_field "and the other notes as they were" plainTextEdit1 红
+expect_field "and the other notes as they were" plainTextEdit1 "$left"
 
 field_focus lineEdit1 && compose_keys lineEdit1 zhangsan
 board_click 1 lineEdit2
 expect_field "a click into the other name ends the composition in the first" lineEdit1 章三
 expect_field "and leaves the other name empty" lineEdit2 ""
-expect_field "the notes keep what their compositions left" plainTextEdit1 红
+expect_field "nothing of a composition comes later into the notes" plainTextEdit1 "$left"
 scenario_end
