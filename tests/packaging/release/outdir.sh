@@ -18,7 +18,7 @@ has() { grep -qF -- "$2" "$1"; }
 
 repo=$t/repo
 mkdir -p "$repo/scripts" "$repo/data"
-cp "$source/scripts/release.sh" "$repo/scripts/"
+cp "$source/scripts/release.sh" "$source/scripts/source-lib.sh" "$repo/scripts/"
 cp "$source/tests/packaging/release/release-build-standin.sh" "$repo/scripts/release-build.sh"
 printf 'project(giftboard\n    VERSION 1.2.3\n    LANGUAGES CXX)\n' >"$repo/CMakeLists.txt"
 printf '# Changelog\n\n## [1.2.3] - 2026-01-02\n\n- 测试\n' >"$repo/CHANGELOG.md"
