@@ -3,6 +3,9 @@
 # (scripts/release.sh makes it, scripts/verify-release.sh makes it again from the tag) and the
 # checks of a Debian source package against the pin in scripts/source-packages.sha256.
 
+# Letters and digits spelt out: a range such as A-Z also takes other letters in most UTF-8 locales.
+ascii_alnum=ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789
+
 # The source archive of a commit, gzip on standard output: git archive gives every member the
 # commit's time and records the commit, gzip -n adds no time; the settings that would change the
 # bytes are fixed here, whatever the user's git configuration says.
@@ -41,7 +44,7 @@ check_source_folder() { # <folder> <dsc> <package>
         return 1
     }
     while read -r hash size name; do
-        if [[ ! $name =~ ^${package}_[A-Za-z0-9.+~-]+$ ]]; then
+        if [[ ! $name =~ ^${package}_[${ascii_alnum}.+~-]+$ ]]; then
             echo "$dsc lists an unexpected file name" >&2
             return 1
         fi
@@ -71,7 +74,7 @@ unpack_source_package() { # <tar> <folder> <package>
     }
     names=$(LC_ALL=C tar -tf "$tar")
     if grep -qv '^-' <<<"$listing" ||
-        grep -qv "^${package}_[A-Za-z0-9.+~-]*\$" <<<"$names" ||
+        grep -qv "^${package}_[${ascii_alnum}.+~-]*\$" <<<"$names" ||
         [[ $(grep -c '\.dsc$' <<<"$names") -ne 1 ]]; then
         echo "${tar##*/} is not a $package source package: plain files, one .dsc" >&2
         return 1

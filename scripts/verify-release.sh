@@ -86,7 +86,7 @@ unchecked=()
 [[ -f $dir/SHA256SUMS ]] || fail "no SHA256SUMS in $dir"
 listed=()
 declare -A sums=()
-plain='^[A-Za-z0-9._+~-]+$'
+plain="^[${ascii_alnum}._+~-]+\$"
 number=0
 while IFS= read -r line || [[ -n $line ]]; do
     number=$((number + 1))

@@ -201,13 +201,15 @@ for case in other-dsc other-file; do
     check "Qt source, $case: nothing built" eval "! built $case"
 done
 
-# Names in SHA256SUMS are plain file names; another FAILs and is not shown.
-for case in escape:$'giftboard\e[2J.deb' space:'giftboard 1.deb' return:$'giftboard.deb\r'; do
+# Names in SHA256SUMS are plain file names; another FAILs and is not shown, in a Chinese locale
+# too (where A-Z also takes other letters).
+for case in escape:$'giftboard\e[2J.deb' space:'giftboard 1.deb' return:$'giftboard.deb\r' \
+    letter:'giftböard.deb'; do
     name=${case%%:*}
     release "$name"
     printf 'x\n' >"$t/$name/${case#*:}"
     (cd "$t/$name" && sha256sum "${case#*:}" >>SHA256SUMS)
-    verify "$name"
+    verify "$name" LC_ALL=zh_CN.UTF-8
     check "name with a $name: FAIL" status "$name" 1
     check "name with a $name: said" has "$t/$name.out" "is not a checksum and a plain file name"
     check "name with a $name: not shown" lacks "$t/$name.out" "${case#*:}"
