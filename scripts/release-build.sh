@@ -158,8 +158,8 @@ tools() { # [CMakeCache.txt...]
             n = split(wanted, names, "\n")
             for (i = 1; i <= n; i++) {
                 if (names[i] in installed) continue
-                how = names[i] in state ? "dpkg state " state[names[i]] : "not for " arch
-                print "release: " names[i] " is not installed (" how "), so the record cannot" \
+                how = names[i] in state ? " (dpkg state " state[names[i]] ")" : " for " arch
+                print "release: " names[i] " is not installed" how ", so the record cannot" \
                     " name it" >"/dev/stderr"
                 missing = 1
             }

@@ -118,6 +118,7 @@ if unshare -rm true 2>/dev/null; then
             sub(/\nStatus: install ok installed\n/, "\nStatus: deinstall ok config-files\n")
         }
         { print }' /var/lib/dpkg/status >"$t/status"
+    ! cmp -s /var/lib/dpkg/status "$t/status" || fatal "rc: qttranslations5-l10n is not installed"
     set +e
     unshare -rm bash -c 'mount --bind "$1" /var/lib/dpkg/status && exec "$2" --tools' - \
         "$t/status" "$build" >"$t/rc.out" 2>&1
