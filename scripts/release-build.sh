@@ -17,7 +17,7 @@
 # (qtbase-opensource-src_<debian version>.tar, from scripts/windows-qt.sh --source; with
 # GIFTBOARD_QT_SOURCE naming such a file, that one is built from and published),
 # giftboard-V.buildinfo (what built them), RELEASE-NOTES.md and SHA256SUMS over all of them.
-# Signed (GIFTBOARD_SIGN_PFX, README.md "Signing"): the programs and the installer are signed, SHA256SUMS.unsigned holds what the same build gives unsigned, and
+# Signed (GIFTBOARD_SIGN_PFX, docs/windows.md "Signing"): the programs and the installer are signed, SHA256SUMS.unsigned holds what the same build gives unsigned, and
 # SHA256SUMS.p7s is a detached CMS signature of SHA256SUMS made with the same certificate. With
 # GIFTBOARD_SIGN_ATTACH naming a folder of signatures taken from a published release (by
 # verify-release.sh), those are attached instead of signing, which gives the published bytes when

@@ -22,8 +22,8 @@
 # Nothing is installed here (scripts/install-deps.sh --release first). The version is the
 # project's (CMakeLists.txt). Every time stamp is the commit's, and no path of this machine ends up
 # in a file, so the same commit gives the same bytes wherever and whenever it is released
-# (scripts/verify-release.sh checks that). With GIFTBOARD_SIGN_PFX set (README.md, "Signing"),
-# the programs and the installer are signed.
+# (scripts/verify-release.sh checks that). With GIFTBOARD_SIGN_PFX set (docs/windows.md,
+# "Signing"), the programs and the installer are signed.
 set -euo pipefail
 
 [[ $# -le 1 ]] || {
