@@ -19,13 +19,14 @@
 # Everything is checked before anything is built: a clean tree, one version in CMakeLists.txt,
 # CHANGELOG.md and the metainfo, the tools, the signing inputs, OUTDIR (a real folder, empty, on the
 # file system of its parent, or new). The files are made in a folder beside OUTDIR, which becomes
-# OUTDIR only once the set is complete: a release that fails, or is stopped by SIGINT or SIGTERM,
-# leaves OUTDIR as it was; a rename that fails keeps the finished set and says where.
+# OUTDIR only once the set is complete: a release that fails, or is stopped by SIGHUP (a closed
+# terminal), SIGINT or SIGTERM, leaves OUTDIR as it was; a rename that fails keeps the finished
+# set and says where.
 # Nothing is installed here (scripts/install-deps.sh --release first). The version is the
 # project's (CMakeLists.txt). Every time stamp is the commit's, and no path of this machine ends up
 # in a file, so the same commit gives the same bytes wherever and whenever it is released
-# (scripts/verify-release.sh checks that). With GIFTBOARD_SIGN_PFX set (README.md, "Signing"),
-# the programs and the installer are signed.
+# (scripts/verify-release.sh checks that). With GIFTBOARD_SIGN_PFX set (docs/windows.md,
+# "Signing"), the programs and the installer are signed.
 set -euo pipefail
 
 [[ $# -le 1 ]] || {
@@ -88,7 +89,7 @@ trap '$keep_stage || rm -rf "$stage"' EXIT
 # A signal stops the whole build: release-build.sh runs in a process group of its own (set -m),
 # which gets the signal, and is waited for before the staging folder goes.
 stop() { # <status>
-    trap - INT TERM
+    trap - HUP INT TERM
     if [[ -n $builder ]]; then
         kill -TERM -- "-$builder" 2>/dev/null || true
         wait "$builder" 2>/dev/null || true
@@ -96,6 +97,7 @@ stop() { # <status>
     echo "release: stopped; $out is as it was" >&2
     exit "$1"
 }
+trap 'stop 129' HUP
 trap 'stop 130' INT
 trap 'stop 143' TERM
 
