@@ -133,9 +133,13 @@ git clone -q "$checkout" "$t/forger"
 printf '#!/bin/sh\necho ran >"%s/forged-ran"\n' "$t" >"$t/forger/scripts/windows-qt.sh"
 git -C "$t/forger" add -A
 commit "$t/forger" "another tree"
-forge() { GIFTBOARD_QT_SOURCE=$t/qt/$qt "$t/forger/scripts/release.sh" "$t/$1" >"$t/$1.out" 2>&1; }
+forge() { # <case>
+    GIFTBOARD_QT_SOURCE=$t/qt/$qt STANDIN_LOG=$t/$1.calls "$t/forger/scripts/release.sh" "$t/$1" \
+        >"$t/$1.out" 2>&1
+}
 check "release.sh refuses a tag that names another commit" eval '! forge tagged'
 check "release.sh says so" has "$t/tagged.out" "the tag v1.2.3 names commit"
+check "release.sh refuses before building" eval '! built tagged'
 git -C "$t/forger" tag -d v1.2.3 >/dev/null
 forge forged || fatal "the other tree's release failed: $(cat "$t/forged.out")"
 check "the other tree's scripts leave their marker" eval '[[ -f $t/forged-ran ]]'
