@@ -42,6 +42,8 @@ for flag in "$@"; do
             # A real Chinese input method for the typing scenarios: ibus with Pinyin on its own
             # session bus, and xclip to read back what a field holds.
             ibus ibus-libpinyin dbus-daemon xclip
+            # Qt's platform interfaces, for the tests' own input method plug-in.
+            qtbase5-private-dev
         )
         locales+=(zh_CN.UTF-8)
         ;;

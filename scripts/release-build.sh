@@ -4,6 +4,7 @@
 # archive records the commit, and gives every member the commit's time), nothing from a checkout.
 #
 #   scripts/release-build.sh ARCHIVE OUT   the release's files into the folder OUT, which is new
+#                                          (made beside it, .OUT.partial.XXXXXX, and renamed)
 #   scripts/release-build.sh --check       fail, naming what to install, unless everything is there
 #   scripts/release-build.sh --tools [CMakeCache.txt...]
 #                                          the "package (= version)" lines of the .buildinfo: the
@@ -16,7 +17,7 @@
 # (qtbase-opensource-src_<debian version>.tar, from scripts/windows-qt.sh --source; with
 # GIFTBOARD_QT_SOURCE naming such a file, that one is built from and published),
 # giftboard-V.buildinfo (what built them), RELEASE-NOTES.md and SHA256SUMS over all of them.
-# Signed (GIFTBOARD_SIGN_PFX, README.md "Signing"): the programs and the installer are signed, SHA256SUMS.unsigned holds what the same build gives unsigned, and
+# Signed (GIFTBOARD_SIGN_PFX, docs/windows.md "Signing"): the programs and the installer are signed, SHA256SUMS.unsigned holds what the same build gives unsigned, and
 # SHA256SUMS.p7s is a detached CMS signature of SHA256SUMS made with the same certificate. With
 # GIFTBOARD_SIGN_ATTACH naming a folder of signatures taken from a published release (by
 # verify-release.sh), those are attached instead of signing, which gives the published bytes when
@@ -26,7 +27,8 @@
 # system's folders only (no /usr/local, no ~/bin), an empty HOME, TZ=UTC, LC_ALL=C.UTF-8, umask 022
 # and the archive's SOURCE_DATE_EPOCH. Only the project's own variables pass: GIFTBOARD_CACHE (the
 # Qt cache, from the caller's HOME when unset), GIFTBOARD_QT_SOURCE and the signing ones. So CC,
-# CXX, CXXFLAGS, LDFLAGS, CMAKE_* or a compiler in /usr/local cannot change a byte.
+# CXX, CXXFLAGS, LDFLAGS, CMAKE_*, an exported shell function or a compiler in /usr/local cannot
+# change a byte.
 #
 # Nothing is installed here; the caller installs first (scripts/install-deps.sh --release).
 set -euo pipefail
@@ -34,30 +36,22 @@ shopt -s inherit_errexit
 here=$(cd "$(dirname "$0")" && pwd)
 
 clean_path=/usr/sbin:/usr/bin:/sbin:/bin
-# Started again under env -i unless the environment is already the clean one: nothing exported
-# but what is set here (and what bash itself exports).
-clean() {
-    local name
-    [[ $PATH == "$clean_path" && ${TZ:-} == UTC && ${LC_ALL:-} == C.UTF-8 ]] || return 1
-    for name in $(compgen -e); do
-        case $name in
-        PATH | HOME | TZ | LC_ALL | PWD | OLDPWD | SHLVL | _ | GIFTBOARD_CACHE) ;;
-        GIFTBOARD_RELEASE_TMP | GIFTBOARD_QT_SOURCE | GIFTBOARD_SIGN_*) ;;
-        *) return 1 ;;
-        esac
-    done
-}
-if ! clean; then
+# Always started again under env -i: no test of the caller's variables sees an exported shell
+# function (BASH_FUNC_tar%%, say), which would replace a command of the builds. The mark is this
+# process's own id, which exec keeps, so no caller's variable can stand in for it.
+if [[ ${GIFTBOARD_RELEASE_CLEAN:-} != "$$" ]]; then
     environment=("PATH=$clean_path" HOME=/nonexistent TZ=UTC LC_ALL=C.UTF-8
         "GIFTBOARD_CACHE=${GIFTBOARD_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/giftboard}"
         # Where the work folder goes; the builds get a TMPDIR of their own in it.
-        "GIFTBOARD_RELEASE_TMP=${GIFTBOARD_RELEASE_TMP:-${TMPDIR:-/tmp}}")
+        "GIFTBOARD_RELEASE_TMP=${GIFTBOARD_RELEASE_TMP:-${TMPDIR:-/tmp}}"
+        "GIFTBOARD_RELEASE_CLEAN=$$")
     for name in GIFTBOARD_QT_SOURCE GIFTBOARD_SIGN_PFX GIFTBOARD_SIGN_PASSWORD_FILE \
         GIFTBOARD_SIGN_ATTACH GIFTBOARD_SIGN_TIMESTAMP_URL; do
         [[ -z ${!name:-} ]] || environment+=("$name=${!name}")
     done
     exec env -i "${environment[@]}" /bin/bash "$here/${0##*/}" "$@"
 fi
+unset GIFTBOARD_RELEASE_CLEAN
 umask 022
 
 fail() {
@@ -140,23 +134,38 @@ named_packages=(
     xz-utils liblzma5 zlib1g gzip git python3.11-minimal libpython3.11-minimal
     libpython3.11-stdlib
 )
-# "package (= version)" for every package above, sorted; a package that is missing fails. Only
-# the native architecture's (and architecture-independent ones): an i386 copy that Wine brings is
-# not what the builds use.
+# "package (= version)" for every package above, sorted. Only the native architecture's (and
+# architecture-independent ones): an i386 copy that Wine brings is not what the builds use. A
+# package not installed so fails, as a file no package owns does: one that dpkg still knows (in
+# state "rc", removed with its configuration kept, say) would otherwise drop out of the record.
 tools() { # [CMakeCache.txt...]
-    local packages=("${named_packages[@]}") owned arch listed
+    local packages=("${named_packages[@]}") owned arch wanted listed recorded
     owned=$(tool_packages "$@")
     mapfile -t -O "${#packages[@]}" packages <<<"$owned"
     if [[ -n ${GIFTBOARD_SIGN_PFX:-} || -n ${GIFTBOARD_SIGN_ATTACH:-} ]]; then
         packages+=(osslsigncode openssl)
     fi
     arch=$(dpkg --print-architecture)
+    wanted=$(printf '%s\n' "${packages[@]}" | sort -u)
     # shellcheck disable=SC2016 # dpkg-query's fields
-    listed=$(printf '%s\n' "${packages[@]}" | sort -u |
-        xargs dpkg-query -W -f='${Package} ${Architecture} ${db:Status-Abbrev} ${Version}\n') ||
-        fail "a package the .buildinfo names is not installed (above)"
-    awk -v arch="$arch" '($2 == arch || $2 == "all") && $3 ~ /^.i/ { print $1 " (= " $4 ")" }' \
-        <<<"$listed" | sort -u
+    listed=$(xargs dpkg-query -W -f='${Package} ${Architecture} ${db:Status-Abbrev} ${Version}\n' \
+        <<<"$wanted") || fail "a package the .buildinfo names is not installed (above)"
+    recorded=$(awk -v arch="$arch" -v wanted="$wanted" '
+        $2 != arch && $2 != "all" { next }
+        $3 ~ /^.i/ { installed[$1] = 1; print $1 " (= " $4 ")"; next }
+        { state[$1] = $3 }
+        END {
+            n = split(wanted, names, "\n")
+            for (i = 1; i <= n; i++) {
+                if (names[i] in installed) continue
+                how = names[i] in state ? " (dpkg state " state[names[i]] ")" : " for " arch
+                print "release: " names[i] " is not installed" how ", so the record cannot" \
+                    " name it" >"/dev/stderr"
+                missing = 1
+            }
+            exit missing
+        }' <<<"$listed") || exit 1
+    sort -u <<<"$recorded"
 }
 
 check() {
@@ -224,8 +233,10 @@ version=${top#giftboard-}
 export SOURCE_DATE_EPOCH
 
 work=$(mktemp -d "$GIFTBOARD_RELEASE_TMP/giftboard-release.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+staged=
+trap 'rm -rf "$work" ${staged:+"$staged"}' EXIT
 # A signal stops the builds (they are in this process group) and still removes the work folder.
+trap 'exit 129' HUP
 trap 'exit 130' INT
 trap 'exit 143' TERM
 # An empty home: nothing of the user's (~/.cmake's package registry, a git configuration) is read.
@@ -243,7 +254,11 @@ notes=$(awk -v heading="## [$version] - $date" '/^## \[/ { on = $0 == heading; n
 echo "== giftboard $version from $commit ($(date -u -d "@$SOURCE_DATE_EPOCH" +%FT%TZ))"
 
 files=("giftboard-$version-win64.zip" "giftboard-$version-win64.exe")
-mkdir "$work/out"
+# The files are gathered beside OUT, on its file system, so that the last step is a rename: a
+# move from the work folder's (a tmpfs /tmp, say) would be a copy, which can fail half way.
+mkdir -p "$(dirname "$out")"
+staged=$(mktemp -d "$(dirname "$out")/.$(basename "$out").partial.XXXXXX")
+chmod 755 "$staged"
 # Both builds from the archive, as anyone who downloads it would build them.
 echo "== Linux: the .deb"
 (cd "$src" && cmake --workflow --preset release-deb) >"$work/linux.log" 2>&1 || {
@@ -268,7 +283,7 @@ echo "== Windows: the ZIP and the installer"
 }
 grep -h "^-- Signing" "$work/windows.log" || true
 cp "$src/build-windows-release/${files[0]}" "$src/build-windows-release/${files[1]}" \
-    "${debs[0]}" "$archive" "$qt_source" "$work/out/"
+    "${debs[0]}" "$archive" "$qt_source" "$staged/"
 files+=("$(basename "${debs[0]}")" "$(basename "$archive")" "${qt_source##*/}")
 signed=false
 if [[ -n ${GIFTBOARD_SIGN_PFX:-} || -n ${GIFTBOARD_SIGN_ATTACH:-} ]]; then
@@ -281,7 +296,7 @@ if [[ -n ${GIFTBOARD_SIGN_PFX:-} || -n ${GIFTBOARD_SIGN_ATTACH:-} ]]; then
         fail "packing the unsigned Windows packages failed"
     }
     (cd "$src/build-windows-release" && sha256sum "${files[0]}" "${files[1]}") \
-        >"$work/out/SHA256SUMS.unsigned"
+        >"$staged/SHA256SUMS.unsigned"
     files+=(SHA256SUMS.unsigned)
 fi
 
@@ -296,7 +311,7 @@ fi
     echo "| 文件 · File | SHA-256 |"
     echo "|---|---|"
     for f in "${files[@]:0:5}"; do
-        echo "| \`$f\` | \`$(sha256sum "$work/out/$f" | cut -d' ' -f1)\` |"
+        echo "| \`$f\` | \`$(sha256sum "$staged/$f" | cut -d' ' -f1)\` |"
     done
     echo
     echo "在 Windows 上核对下载的文件：在文件所在的文件夹里打开命令提示符，运行"
@@ -314,7 +329,7 @@ fi
     echo "\`${qt_source##*/}\` is the exact source of the Windows program's Qt (Debian's qtbase"
     echo "source package). \`scripts/verify-release.sh\` from the project's git tag \`v$version\`"
     echo "rebuilds the release and compares it byte for byte (README)."
-} >"$work/out/RELEASE-NOTES.md"
+} >"$staged/RELEASE-NOTES.md"
 files+=(RELEASE-NOTES.md)
 
 # The packages of the compilers and tools the two builds used, from their CMake caches.
@@ -341,15 +356,20 @@ buildinfo=giftboard-$version.buildinfo
     sed 's/^/ /' "$GIFTBOARD_QT_WIN/giftboard-qt.buildinfo"
     echo "Checksums-Sha256:"
     for f in "${files[@]}"; do
-        echo " $(sha256sum "$work/out/$f" | cut -d' ' -f1) $(stat -c %s "$work/out/$f") $f"
+        echo " $(sha256sum "$staged/$f" | cut -d' ' -f1) $(stat -c %s "$staged/$f") $f"
     done
-} >"$work/out/$buildinfo"
+} >"$staged/$buildinfo"
 files+=("$buildinfo")
-(cd "$work/out" && sha256sum "${files[@]}" >SHA256SUMS)
+(cd "$staged" && sha256sum "${files[@]}" >SHA256SUMS)
 
 if [[ -n ${GIFTBOARD_SIGN_PFX:-} ]]; then
-    "$here/sign-sums.sh" "$work/out/SHA256SUMS"
+    "$here/sign-sums.sh" "$staged/SHA256SUMS"
 fi
 
-mkdir -p "$(dirname "$out")"
-mv "$work/out" "$out"
+# mv -T: a folder that took OUT's name meanwhile is not moved into.
+if ! mv -T "$staged" "$out"; then
+    kept=$staged
+    staged=
+    fail "could not rename the finished release to $out; it is complete in $kept"
+fi
+staged=

@@ -13,16 +13,20 @@
 #
 #   scripts/release.sh [OUTDIR]       OUTDIR defaults to dist/; it must be empty or new
 #
+# The commit is tagged v<version>, which scripts/verify-release.sh takes the source from; a tag
+# v<version> that names another commit is refused before anything is built.
+#
 # Everything is checked before anything is built: a clean tree, one version in CMakeLists.txt,
 # CHANGELOG.md and the metainfo, the tools, the signing inputs, OUTDIR (a real folder, empty, on the
 # file system of its parent, or new). The files are made in a folder beside OUTDIR, which becomes
-# OUTDIR only once the set is complete: a release that fails, or is stopped by SIGINT or SIGTERM,
-# leaves OUTDIR as it was; a rename that fails keeps the finished set and says where.
+# OUTDIR only once the set is complete: a release that fails, or is stopped by SIGHUP (a closed
+# terminal), SIGINT or SIGTERM, leaves OUTDIR as it was; a rename that fails keeps the finished
+# set and says where.
 # Nothing is installed here (scripts/install-deps.sh --release first). The version is the
 # project's (CMakeLists.txt). Every time stamp is the commit's, and no path of this machine ends up
 # in a file, so the same commit gives the same bytes wherever and whenever it is released
-# (scripts/verify-release.sh checks that). With GIFTBOARD_SIGN_PFX set (README.md, "Signing"),
-# the programs and the installer are signed.
+# (scripts/verify-release.sh checks that). With GIFTBOARD_SIGN_PFX set (docs/windows.md,
+# "Signing"), the programs and the installer are signed.
 set -euo pipefail
 
 [[ $# -le 1 ]] || {
@@ -53,6 +57,8 @@ elif [[ -e $out ]]; then
             "release is made; give a new folder there, or a folder inside it"
 fi
 cd "$(dirname "$0")/.."
+# shellcheck source-path=SCRIPTDIR source=source-lib.sh
+. scripts/source-lib.sh
 
 if [[ -n $(git status --porcelain) ]]; then
     git status --short >&2
@@ -68,6 +74,11 @@ date=$(sed -n "s/^## \[${version//./\\.}\] - \([0-9]\{4\}-[0-9]\{2\}-[0-9]\{2\}\
 [[ -n $date ]] || fail "CHANGELOG.md has no section \"## [$version] - <date>\""
 grep -q "<release version=\"$version\" date=\"$date\"" data/*.metainfo.xml ||
     fail "the metainfo's newest release is not $version of $date, as CHANGELOG.md has it"
+# The tag v<version> is what scripts/verify-release.sh makes the source from: one commit a version.
+tag=v$version
+tagged=$(git rev-parse -q --verify "refs/tags/$tag^{commit}") || tagged=
+[[ -z $tagged || $tagged == "$commit" ]] ||
+    fail "the tag $tag names commit $tagged, not $commit (checked out): one commit a version"
 scripts/release-build.sh --check
 
 # Beside OUTDIR, so that it becomes OUTDIR by a rename.
@@ -78,7 +89,7 @@ trap '$keep_stage || rm -rf "$stage"' EXIT
 # A signal stops the whole build: release-build.sh runs in a process group of its own (set -m),
 # which gets the signal, and is waited for before the staging folder goes.
 stop() { # <status>
-    trap - INT TERM
+    trap - HUP INT TERM
     if [[ -n $builder ]]; then
         kill -TERM -- "-$builder" 2>/dev/null || true
         wait "$builder" 2>/dev/null || true
@@ -86,15 +97,13 @@ stop() { # <status>
     echo "release: stopped; $out is as it was" >&2
     exit "$1"
 }
+trap 'stop 129' HUP
 trap 'stop 130' INT
 trap 'stop 143' TERM
 
-# The source archive: git archive gives every member the commit's time and records the commit,
-# gzip -n adds no time; the settings that would change the bytes are fixed here, whatever the
-# user's git configuration says.
+# The source archive (scripts/source-lib.sh), which verify-release.sh makes again from the tag.
 source=giftboard-$version.tar.gz
-git -c tar.umask=0022 -c core.autocrlf=false -c core.eol=lf \
-    archive --format=tar --prefix="giftboard-$version/" "$commit" | gzip -n -9 >"$stage/$source"
+source_archive "$commit" "$version" >"$stage/$source"
 set -m
 scripts/release-build.sh "$stage/$source" "$stage/release" &
 builder=$!
@@ -108,5 +117,7 @@ if ! mv -T "$stage/release" "$out"; then
     keep_stage=true
     fail "could not rename the finished release to $out; it is complete in $stage/release"
 fi
-echo "== Release $version in $out ($(($(date +%s) - started)) s)"
+[[ -n $tagged ]] || git tag "$tag" "$commit" ||
+    fail "the release is complete in $out, but tagging $commit $tag failed (above)"
+echo "== Release $version in $out ($(($(date +%s) - started)) s), tagged $tag: git push origin $tag"
 (cd "$out" && ls -l && cat SHA256SUMS)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Signs a release's SHA256SUMS with the code-signing certificate that signs the programs
-# (GIFTBOARD_SIGN_PFX, GIFTBOARD_SIGN_PASSWORD_FILE; README.md, "Signing"): a detached CMS
+# (GIFTBOARD_SIGN_PFX, GIFTBOARD_SIGN_PASSWORD_FILE; docs/windows.md, "Signing"): a detached CMS
 # (PKCS #7) signature, SHA256SUMS.p7s, beside it.
 #
 #   scripts/sign-sums.sh <dir>/SHA256SUMS

@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh --test
+scripts/install-deps.sh --test --release
 
 for workflow in ci asan clang-tidy; do
     echo "== Workflow $workflow"

@@ -1,25 +1,39 @@
 #!/usr/bin/env bash
-# Checks a release by building it again. Run it from a checkout you trust, the release's git tag
-# (v<version>), not from the archive it judges: the checkout holds the publisher's certificate
-# fingerprints (docs/publisher-certificates.txt) and this script.
+# Checks a release against the project's git tag by building it again. Run it from a checkout you
+# trust, with the release's tag v<version> (git fetch --tags), not from the archive it judges: the
+# checkout holds the tag the source is made from, the publisher's certificate fingerprints
+# (docs/publisher-certificates.txt), the pin of Qt's source (scripts/source-packages.sha256, as
+# the tag has it) and this script. Nothing of DIR is run, sourced or built from, but the source
+# archive once it is proven to be the tag's and Qt's source once it is proven to be the pinned one.
 #
 #   scripts/install-deps.sh --release     once, from the same checkout
 #   scripts/verify-release.sh DIR         DIR holds the downloaded release, SHA256SUMS included
-#   scripts/verify-release.sh --no-rebuild DIR   steps 1 and 2 only: the checksums and the
-#                                         signature, in a moment, before installing anything
+#   scripts/verify-release.sh --no-rebuild DIR   steps 1 to 3 only, in a moment, before installing
+#                                         anything; of the files that are there (the absent ones
+#                                         are named, not failed), and it says what it did not check
 #
 # In this order, each step only once the one before it passed:
-# 1. SHA256SUMS: every line a file of DIR and its checksum; anything that fails stops here, before
-#    anything is read, unpacked or built.
+# 1. SHA256SUMS: every line a checksum and a plain file name ([A-Za-z0-9._+~-]; another line
+#    fails unshown), every file of DIR it names of that checksum; anything that fails stops here,
+#    before anything is read, unpacked or built.
 # 2. The signature: SHA256SUMS.p7s must be a valid signature of SHA256SUMS by a certificate whose
 #    SHA-256 fingerprint docs/publisher-certificates.txt lists, that certificate being the only
-#    trust anchor. A release whose record says it is signed fails without one; an unsigned release
-#    is said to be unsigned: then nothing ties it to the publisher, only its files to its source.
-# 3. The rebuild from DIR's source archive (scripts/release-build.sh, as scripts/release.sh made
-#    it), with DIR's own copy of Qt's source package, so that no network is needed for Qt and a
-#    release stays checkable after Debian has moved on. A signed release has the signatures of its
-#    programs attached to the rebuilt ones (below).
-# 4. The verdict, about the files: PASS when every package, the source archive and Qt's source are
+#    trust anchor. A release of the version that file names "signed-since" or later fails without
+#    one, as does a release whose record says it is signed; an earlier one is said to be unsigned:
+#    then nothing ties it to the publisher, only its files to the tag.
+# 3. The anchor: the source archive is made again from the checkout's tag v<version>, as
+#    scripts/release.sh makes it (scripts/source-lib.sh), and the published one must be the same
+#    bytes, or, made by another gzip, hold the same tar (files, modes, times, commit); the record
+#    must name the tag's commit. Qt's source package must hold the .dsc the tag pins and exactly
+#    the files it lists.
+# 4. The rebuild from the tag's source archive (scripts/release-build.sh, as scripts/release.sh
+#    made it), with the release's proven copy of Qt's source package, so that no network is needed
+#    for Qt and a release stays checkable after Debian has moved on. Qt for Windows comes from a
+#    cache of this script's own (GIFTBOARD_VERIFY_CACHE, else ~/.cache/giftboard-verify): only
+#    this step writes it, from the tag's scripts and the pinned source, so nothing of a release
+#    under judgement, nor a tree under development (~/.cache/giftboard), can have shaped it. A
+#    signed release has the signatures of its programs attached to the rebuilt ones (below).
+# 5. The verdict, about the files: PASS when every package, the source archive and Qt's source are
 #    byte for byte the rebuild's, the .buildinfo agrees with the rebuild's in what identifies the
 #    release (Source, Version, Commit, Source-Date-Epoch, Signed, the files' checksums), and
 #    SHA256SUMS has the rebuild's lines (the .buildinfo's line aside, which the fields judge).
@@ -29,7 +43,8 @@
 #
 # A signed release: attaching a signature to the same unsigned bytes gives the signed bytes again,
 # so its ZIP and installer are rebuilt with the signatures taken from its own files (the programs,
-# the installer and the uninstaller inside it), and its SHA256SUMS.unsigned compared as it is.
+# the installer and the uninstaller inside it; trusted once SHA256SUMS's signature is), and its
+# SHA256SUMS.unsigned compared as it is.
 set -euo pipefail
 shopt -s inherit_errexit
 
@@ -44,8 +59,11 @@ fi
 }
 dir=$(cd "$1" && pwd)
 cd "$(dirname "$0")/.."
+# shellcheck source-path=SCRIPTDIR source=source-lib.sh
+. scripts/source-lib.sh
 unset GIFTBOARD_SIGN_PFX GIFTBOARD_SIGN_PASSWORD_FILE GIFTBOARD_SIGN_ATTACH GIFTBOARD_QT_SOURCE
 pins_file=docs/publisher-certificates.txt
+verify_cache=${GIFTBOARD_VERIFY_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/giftboard-verify}
 
 say() { echo "verify-release: $*"; }
 fail() {
@@ -53,45 +71,72 @@ fail() {
     echo "verify-release: FAIL" >&2
     exit 1
 }
+# Text from the release, shown with its control characters as "?": it cannot steer the terminal.
+visible() { LC_ALL=C.UTF-8 sed 's/[[:cntrl:]]/?/g'; }
 work=$(mktemp -d "${TMPDIR:-/tmp}/giftboard-verify.XXXXXX")
 keep=false
 trap '$keep || rm -rf "$work"' EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
+# What --no-rebuild did and did not check, said at its end.
+checked=()
+unchecked=()
 
 # 1. SHA256SUMS, line by line: "<64 hex> <space or *><name>", a plain name of DIR.
 [[ -f $dir/SHA256SUMS ]] || fail "no SHA256SUMS in $dir"
 listed=()
 declare -A sums=()
+plain="^[${ascii_alnum}._+~-]+\$"
+number=0
 while IFS= read -r line || [[ -n $line ]]; do
-    [[ $line =~ ^([0-9a-f]{64})\ [\ *]([^/]+)$ ]] ||
-        fail "SHA256SUMS has a line that is not a checksum of a file of the release: '$line'"
-    name=${BASH_REMATCH[2]}
+    number=$((number + 1))
+    sum="" name=""
+    if [[ $line =~ ^([0-9a-f]{64})\ [\ *](.*)$ ]]; then
+        sum=${BASH_REMATCH[1]} name=${BASH_REMATCH[2]}
+    fi
+    [[ $name =~ $plain && $name != . && $name != .. ]] ||
+        fail "line $number of SHA256SUMS is not a checksum and a plain file name" \
+            "(of A-Z a-z 0-9 . _ + ~ -); it is not shown"
     [[ -z ${sums[$name]:-} ]] || fail "SHA256SUMS lists $name twice"
-    sums[$name]=${BASH_REMATCH[1]}
+    sums[$name]=$sum
     listed+=("$name")
 done <"$dir/SHA256SUMS"
 [[ ${#listed[@]} -gt 0 ]] || fail "SHA256SUMS lists no file"
 bad=()
+absent=()
 for name in "${listed[@]}"; do
     if [[ ! -f $dir/$name ]]; then
-        say "$name: listed in SHA256SUMS but missing"
-        bad+=("$name")
+        absent+=("$name")
     elif [[ $(sha256sum <"$dir/$name" | cut -d' ' -f1) != "${sums[$name]}" ]]; then
         say "$name: does not match its checksum in SHA256SUMS"
         bad+=("$name")
     fi
 done
+if $rebuild; then
+    for name in "${absent[@]}"; do
+        say "$name: listed in SHA256SUMS but missing"
+        bad+=("$name")
+    done
+fi
 [[ ${#bad[@]} -eq 0 ]] ||
     fail "${bad[*]}: not the files SHA256SUMS lists; nothing is unpacked or built"
-say "every file matches SHA256SUMS"
+if [[ ${#absent[@]} -eq 0 ]]; then
+    say "every file matches SHA256SUMS"
+    checked+=("every file SHA256SUMS lists matches it")
+else
+    say "every file that is there matches SHA256SUMS; absent, not checked: ${absent[*]}"
+    checked+=("the $((${#listed[@]} - ${#absent[@]})) files that are there match SHA256SUMS")
+    unchecked+=("the absent files: ${absent[*]}")
+fi
 for f in "$dir"/*; do
     name=${f##*/}
     [[ -n ${sums[$name]:-} || $name == SHA256SUMS || $name == SHA256SUMS.p7s ]] ||
-        say "note: $name is not listed in SHA256SUMS and is not checked"
+        say "note: $(printf '%s' "$name" | visible) is not listed in SHA256SUMS and is not checked"
 done
+there() { [[ -z ${sums[$1]:-} || -f $dir/$1 ]]; }
 
-# What the release must hold, each listed: one .buildinfo, the source archive, Qt's source.
+# What the release must list, each once: one .buildinfo, whose name gives the version, the source
+# archive, Qt's source.
 one() { # <what> <glob>
     local found=() name
     for name in "${listed[@]}"; do
@@ -103,6 +148,9 @@ one() { # <what> <glob>
 }
 buildinfo_name=$(one "build record" "giftboard-*.buildinfo")
 buildinfo=$dir/$buildinfo_name
+version=${buildinfo_name#giftboard-}
+version=${version%.buildinfo}
+[[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "$buildinfo_name names no version"
 field() { # <field> [<file>]
     sed -n "s/^$1: //p" "${2:-$buildinfo}"
 }
@@ -111,16 +159,37 @@ block() { # <field> [<file>]
     awk -v name="$1:" '$1 == name && NF == 1 { on = 1; next } /^[^ ]/ { on = 0 } on' \
         "${2:-$buildinfo}" | sed 's/^ //; s/,$//'
 }
-version=$(field Version)
-[[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "the .buildinfo names no version"
+if there "$buildinfo_name"; then
+    [[ $(field Version) == "$version" ]] || fail "$buildinfo_name does not say Version: $version"
+fi
 archive_name=$(one "source archive" "giftboard-$version.tar.gz")
 qt_source_name=$(one "Qt source package" "qtbase-opensource-src_*.tar")
-here=$(sed -n 's/^ *VERSION \([0-9][0-9.]*\)$/\1/p' CMakeLists.txt | head -n 1)
-[[ $here == "$version" ]] ||
-    say "note: this checkout is of $here, the release of $version (its tag is v$version)"
 
-# 2. The signature, against the fingerprints this checkout pins.
-pins=$(sed 's/#.*//' "$pins_file" | awk 'NF { print $1 }' | tr -d ':' | tr 'A-F' 'a-f')
+# 2. The signature, against the fingerprints this checkout pins, and since when releases are
+# signed.
+pins=()
+signed_since=
+while read -r first rest; do
+    [[ -n $first ]] || continue
+    if [[ $first == signed-since ]]; then
+        [[ $rest =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] ||
+            fail "$pins_file: signed-since names no version (<major>.<minor>.<patch>)"
+        signed_since=$rest
+        continue
+    fi
+    print=$(tr -d ':' <<<"$first" | tr 'A-F' 'a-f')
+    [[ $print =~ ^[0-9a-f]{64}$ ]] ||
+        fail "$pins_file: a line is neither a SHA-256 fingerprint nor signed-since <version>"
+    pins+=("$print")
+done < <(sed 's/#.*//' "$pins_file")
+at_least() { # <version> <version>: whether the first is the second or later
+    local a b i
+    IFS=. read -ra a <<<"$1"
+    IFS=. read -ra b <<<"$2"
+    for i in 0 1 2; do
+        ((10#${a[i]} == 10#${b[i]})) || return $((10#${a[i]} > 10#${b[i]} ? 0 : 1))
+    done
+}
 fingerprint() { # <PEM file>: the certificate's SHA-256 fingerprint, lower-case hex
     openssl x509 -in "$1" -noout -fingerprint -sha256 | sed 's/.*=//' | tr -d ':' | tr 'A-F' 'a-f'
 }
@@ -137,7 +206,7 @@ if [[ -f $dir/SHA256SUMS.p7s ]]; then
         [[ -f $cert ]] || continue
         print=$(fingerprint "$cert")
         carried+=("$print")
-        if [[ -n $print ]] && grep -qxF "$print" <<<"$pins"; then
+        if [[ -n $print ]] && printf '%s\n' "${pins[@]}" | grep -qxF "$print"; then
             cat "$cert" >>"$work/pinned.pem"
             signature=$print
         fi
@@ -152,38 +221,102 @@ if [[ -f $dir/SHA256SUMS.p7s ]]; then
     openssl cms -verify -binary -inform DER -in "$dir/SHA256SUMS.p7s" -content "$dir/SHA256SUMS" \
         -nointern -certfile "$work/pinned.pem" -CAfile "$work/pinned.pem" -partial_chain \
         -purpose any -no_check_time -out /dev/null 2>"$work/cms.log" || {
-        sed 's/^/    /' "$work/cms.log" >&2
+        visible <"$work/cms.log" | sed 's/^/    /' >&2
         fail "SHA256SUMS.p7s is not a valid signature of SHA256SUMS by a pinned certificate"
     }
     say "SHA256SUMS is signed by the publisher's certificate $signature ($pins_file)"
-elif [[ $(field Signed) == true ]]; then
+    checked+=("SHA256SUMS is signed by the publisher's certificate $signature")
+elif [[ -n $signed_since ]] && at_least "$version" "$signed_since"; then
+    fail "SHA256SUMS.p7s is missing, but releases are signed since $signed_since ($pins_file):" \
+        "$version without a signature is not the publisher's"
+elif there "$buildinfo_name" && [[ $(field Signed) == true ]]; then
     fail "the .buildinfo says the release is signed, but SHA256SUMS.p7s is missing"
 else
-    say "UNSIGNED: this release has no signature; the check below shows that its files are what" \
-        "its source gives, not that they come from the publisher"
+    say "UNSIGNED: this release has no signature; the checks below show that its files are what" \
+        "the project's tag v$version gives, not that they come from the publisher"
+    unchecked+=("who made SHA256SUMS: the release is unsigned, nothing ties it to the publisher")
 fi
 
-# The archive is git archive's: its header names the commit, which the record must name.
-source_commit=$(/usr/bin/python3 - "$dir/$archive_name" <<'EOF'
-import sys, tarfile
-try:
-    with tarfile.open(sys.argv[1], "r:gz") as archive:
-        print(archive.pax_headers.get("comment", "-"))
-except (OSError, EOFError, tarfile.TarError) as error:
-    sys.exit(f"verify-release: {sys.argv[1]} is not a readable source archive ({error})")
-EOF
-) || fail "the source archive cannot be read (above)"
-[[ $source_commit == "$(field Commit)" ]] ||
-    fail "$archive_name is of commit $source_commit, the .buildinfo records $(field Commit)"
+# 3. The anchor: the tag's source archive, and the record and Qt's source held against the tag.
+tag=v$version
+tag_commit=$(git rev-parse -q --verify "refs/tags/$tag^{commit}" 2>/dev/null) ||
+    fail "this checkout has no tag $tag: run this from a clone of the project's repository with" \
+        "its tags (git fetch --tags); without the tag, nothing anchors the release"
+head_commit=$(git rev-parse HEAD)
+[[ $head_commit == "$tag_commit" ]] ||
+    say "note: this checkout is at $head_commit, not at $tag ($tag_commit): its scripts judge," \
+        "the source is the tag's"
+mkdir "$work/source"
+build_archive=$work/source/$archive_name
+source_archive "$tag_commit" "$version" >"$build_archive"
+if ! there "$archive_name"; then
+    unchecked+=("the source archive $archive_name: absent")
+elif cmp -s "$dir/$archive_name" "$build_archive"; then
+    say "$archive_name: the source archive of $tag ($tag_commit), byte for byte"
+    checked+=("$archive_name is the source archive of $tag")
+else
+    # Another gzip compresses the same tar into other bytes; the tar itself must be the same.
+    mkdir "$work/published"
+    cp "$dir/$archive_name" "$work/published/"
+    gzip -dc "$build_archive" >"$work/tag.tar"
+    if gzip -dc "$work/published/$archive_name" 2>/dev/null |
+        head -c $(($(stat -c %s "$work/tag.tar") + 1)) >"$work/published.tar" &&
+        cmp -s "$work/published.tar" "$work/tag.tar"; then
+        say "note: $archive_name is compressed by another gzip than here; its tar is that of $tag" \
+            "($tag_commit): the same files, modes, times and commit"
+        checked+=("$archive_name holds the source of $tag")
+        build_archive=$work/published/$archive_name
+    else
+        fail "$archive_name is not the source of $tag ($tag_commit) in this checkout: the release" \
+            "is not made from the project's tag; nothing of it is unpacked or built"
+    fi
+    rm -f "$work/tag.tar" "$work/published.tar"
+fi
+if there "$buildinfo_name"; then
+    [[ $(field Commit) == "$tag_commit" ]] ||
+        fail "$buildinfo_name records the commit '$(field Commit | visible)', not $tag's" \
+            "$tag_commit"
+fi
+qt_input=
+if ! there "$qt_source_name"; then
+    unchecked+=("Qt's source package $qt_source_name: absent")
+else
+    git show "$tag_commit:scripts/source-packages.sha256" >"$work/pins.sha256" 2>/dev/null ||
+        fail "$tag pins no Qt source (scripts/source-packages.sha256)"
+    read -r _ pinned_dsc < <(pinned_source qtbase-opensource-src "$work/pins.sha256") ||
+        fail "$tag pins no Qt source (above)"
+    mkdir "$work/qt" "$work/qt-check"
+    cp "$dir/$qt_source_name" "$work/qt/"
+    if [[ $qt_source_name != "${pinned_dsc%.dsc}.tar" ]] ||
+        ! check_pinned_source "$work/qt/$qt_source_name" qtbase-opensource-src "$work/qt-check" \
+            "$work/pins.sha256" 2>"$work/qt.log"; then
+        visible <"$work/qt.log" | sed 's/^/    /' >&2
+        fail "$qt_source_name is not the Qt source that $tag pins ($pinned_dsc and the files it" \
+            "lists); nothing is built"
+    fi
+    rm -rf "$work/qt-check"
+    say "$qt_source_name: the Qt source $tag pins ($pinned_dsc)"
+    checked+=("$qt_source_name is the Qt source $tag pins")
+    qt_input=$work/qt/$qt_source_name
+fi
 
 if ! $rebuild; then
-    say "PASS: the files are those SHA256SUMS lists$([[ $signature == unsigned ]] ||
-        echo ", signed by the publisher"); not rebuilt"
+    unchecked+=("that the packages are what the source gives: not rebuilt (without --no-rebuild)")
+    say "checked:"
+    printf '  %s\n' "${checked[@]}"
+    say "not checked:"
+    printf '  %s\n' "${unchecked[@]}"
+    if [[ $signature == unsigned ]]; then
+        say "PASS (unsigned, not rebuilt) of the checks above only: nothing ties these files to" \
+            "the publisher"
+    else
+        say "PASS (signed by $signature, not rebuilt) of the checks above only"
+    fi
     exit 0
 fi
 scripts/release-build.sh --check
 
-# 3. A signed release's signatures, to be attached to the rebuilt files.
+# 4. A signed release's signatures, to be attached to the rebuilt files.
 attach=
 if [[ $(field Signed) == true ]]; then
     attach=$work/signatures
@@ -216,7 +349,7 @@ compare_tools() { # <what> <recorded> <here>
         [[ -z $line ]] || tool_notes+=("$1 $line")
     done < <(diff <(printf '%s\n' "$2") <(printf '%s\n' "$3") |
         awk '/^</ { sub(/^< /, ""); print "recorded: " $0 }
-             /^>/ { sub(/^> /, ""); print "here:     " $0 }' || true)
+             /^>/ { sub(/^> /, ""); print "here:     " $0 }' | visible || true)
 }
 show_notes() { # <heading>
     [[ ${#tool_notes[@]} -gt 0 ]] || return 0
@@ -224,9 +357,10 @@ show_notes() { # <heading>
     printf '  %s\n' "${tool_notes[@]}"
 }
 
-# 4. Every file again, from the published source archive and Qt source.
-GIFTBOARD_SIGN_ATTACH=$attach GIFTBOARD_QT_SOURCE=$dir/$qt_source_name \
-    scripts/release-build.sh "$dir/$archive_name" "$work/rebuilt" || {
+# Every file again, from the tag's source archive and the pinned Qt source, with Qt for Windows
+# from this script's own cache.
+GIFTBOARD_CACHE=$verify_cache GIFTBOARD_SIGN_ATTACH=$attach GIFTBOARD_QT_SOURCE=$qt_input \
+    scripts/release-build.sh "$build_archive" "$work/rebuilt" || {
     predicted=$(GIFTBOARD_SIGN_ATTACH=$attach scripts/release-build.sh --tools)
     compare_tools package "$(block Installed-Build-Depends)" "$predicted"
     show_notes "tools whose version differs from the .buildinfo:"
@@ -258,7 +392,7 @@ for name in "${listed[@]}"; do
     differs "$name" "$(cmp "$dir/$name" "$rebuilt/$name" 2>&1 | head -n 1)"
     if command -v diffoscope >/dev/null; then
         timeout 300 diffoscope --no-progress "$dir/$name" "$rebuilt/$name" 2>&1 |
-            head -n 30 | sed 's/^/    /' || true
+            head -n 30 | visible | sed 's/^/    /' || true
     fi
 done
 for f in "$rebuilt"/*; do
@@ -279,7 +413,8 @@ done
 recorded=$(block Checksums-Sha256 | sort) again=$(block Checksums-Sha256 "$rebuilt_info" | sort)
 [[ $recorded == "$again" ]] || {
     differs "$buildinfo_name" "its checksums are not those of the rebuilt files:"
-    diff <(printf '%s\n' "$recorded") <(printf '%s\n' "$again") | sed -n 's/^[<>]/   &/p' || true
+    diff <(printf '%s\n' "$recorded") <(printf '%s\n' "$again") | visible |
+        sed -n 's/^[<>]/   &/p' || true
     record_same=false
 }
 $record_same && echo "$buildinfo_name: the same release (commit, time, signing, checksums)"
@@ -313,10 +448,11 @@ echo
 if [[ ${#failed[@]} -eq 0 ]]; then
     show_notes "notes: the tools differ from the .buildinfo, the files do not:"
     if [[ $signature == unsigned ]]; then
-        say "PASS (unsigned): giftboard $version ($(field Commit)) is what its source gives"
+        say "PASS (unsigned): giftboard $version is what the tag $tag ($tag_commit) gives;" \
+            "nothing ties it to the publisher"
     else
-        say "PASS: giftboard $version ($(field Commit)), signed by $signature, is what its" \
-            "source gives"
+        say "PASS: giftboard $version, signed by $signature, is what the tag $tag" \
+            "($tag_commit) gives"
     fi
     exit 0
 fi

@@ -7,11 +7,13 @@
 # point release that changes any of them gives a new key, so a Qt built from other inputs is never
 # reused. The prefix holds a record of those inputs, `giftboard-qt.buildinfo`.
 #
-# The source package is kept beside the prefix as one plain tar (the .dsc and the files it lists,
-# checked against it), so that the exact source of a published program stays available after
-# Debian has moved on: the LGPL asks for it, and a release publishes it. Given such a file in
-# GIFTBOARD_QT_SOURCE, every mode takes the source from it instead of apt: same file, same key
-# and prefix, and a build needs neither the network nor a deb-src entry.
+# The source package is the one scripts/source-packages.sha256 pins (the SHA-256 of its .dsc, and
+# so of every file it lists); any other fails. It is kept beside the prefix as one plain tar (the
+# .dsc and the files it lists, checked against it), so that the exact source of a published
+# program stays available after Debian has moved on: the LGPL asks for it, and a release
+# publishes it. Given such a file in GIFTBOARD_QT_SOURCE, every mode takes the source from it
+# instead of apt: same file, same key and prefix, and a build needs neither the network nor a
+# deb-src entry.
 #
 #   scripts/windows-qt.sh               build if missing; print the prefix on the last line
 #   scripts/windows-qt.sh --no-install  the same, but fail rather than install what is missing
@@ -20,6 +22,8 @@
 #   scripts/windows-qt.sh --source      keep the source package; print its file on the last line
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source-path=SCRIPTDIR source=source-lib.sh
+. scripts/source-lib.sh
 
 upstream_version=5.15.8
 cache_root=${GIFTBOARD_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/giftboard}
@@ -46,69 +50,9 @@ build_identity="prefix $target_prefix; file-prefix-map to /qt-build; SOURCE_DATE
 cross_tools=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     mingw-w64-x86-64-dev)
 
-# The source package apt would fetch, as "<name>.dsc SHA256:<hash>", without fetching it.
-source_dsc() {
-    apt-get source --print-uris -qq qtbase-opensource-src 2>/dev/null |
-        awk '$2 ~ /\.dsc$/ { print $2, $4; exit }'
-}
 # The package versions of the cross tools, one "name version" a line.
 tool_versions() {
     dpkg-query -W -f='${Package} ${Version}\n' "${cross_tools[@]}" 2>/dev/null
-}
-# The files a .dsc lists, as "sha256 size name" lines.
-dsc_files() {
-    awk '/^Checksums-Sha256:/ { on = 1; next } on && /^ / { print $1, $2, $3; next } { on = 0 }' \
-        "$1"
-}
-# Checks that the folder $1 holds the .dsc $2 and exactly the files it lists, of their sizes and
-# checksums. File names come from outside (a downloaded release): only plain names are accepted.
-check_source_folder() {
-    local folder=$1 dsc=$2 hash size name found
-    local listed=("$dsc")
-    [[ $(dsc_files "$folder/$dsc" | wc -l) -ge 1 ]] || {
-        echo "$dsc lists no files" >&2
-        return 1
-    }
-    while read -r hash size name; do
-        if [[ ! $name =~ ^qtbase-opensource-src_[A-Za-z0-9.+~-]+$ ]]; then
-            echo "$dsc lists an unexpected file name: $name" >&2
-            return 1
-        fi
-        if [[ ! -f "$folder/$name" || -L "$folder/$name" ]] ||
-            [[ $(stat -c %s "$folder/$name") != "$size" ]] ||
-            ! sha256sum -c --quiet --status <<< "$hash  $folder/$name"; then
-            echo "$name does not match $dsc" >&2
-            return 1
-        fi
-        listed+=("$name")
-    done < <(dsc_files "$folder/$dsc")
-    found=$(find "$folder" -mindepth 1 -maxdepth 1 -printf '%f\n' | sort)
-    if [[ $found != "$(printf '%s\n' "${listed[@]}" | sort)" ]]; then
-        echo "The source package holds files its .dsc does not list: $found" >&2
-        return 1
-    fi
-}
-# Unpacks GIFTBOARD_QT_SOURCE into the empty folder $1 after checking that it holds only plain
-# files with plain names, and prints the .dsc's name.
-unpack_given_source() {
-    local folder=$1 listing names dsc
-    if [[ ! -f $GIFTBOARD_QT_SOURCE ]]; then
-        echo "GIFTBOARD_QT_SOURCE names no file: $GIFTBOARD_QT_SOURCE" >&2
-        return 1
-    fi
-    listing=$(LC_ALL=C tar -tvf "$GIFTBOARD_QT_SOURCE") || {
-        echo "GIFTBOARD_QT_SOURCE is not a tar file: $GIFTBOARD_QT_SOURCE" >&2
-        return 1
-    }
-    names=$(LC_ALL=C tar -tf "$GIFTBOARD_QT_SOURCE")
-    if grep -qv '^-' <<< "$listing" ||
-        grep -qv '^qtbase-opensource-src_[A-Za-z0-9.+~-]*$' <<< "$names" ||
-        [[ $(grep -c '\.dsc$' <<< "$names") -ne 1 ]]; then
-        echo "GIFTBOARD_QT_SOURCE is not a qtbase source package: plain files, one .dsc" >&2
-        return 1
-    fi
-    tar -xf "$GIFTBOARD_QT_SOURCE" -C "$folder" --no-same-owner --no-same-permissions || return 1
-    grep '\.dsc$' <<< "$names"
 }
 # The kept file: the folder's files (checked) in a plain tar of sorted names, with the date of
 # the package's newest changelog entry, owner 0 and mode 644, so that the same source package
@@ -145,27 +89,18 @@ mkdir -p "$cache_root"
 scratch=$(mktemp -d "$cache_root/.scratch.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 given="$scratch/given"
+read -r dsc_hash dsc < <(pinned_source qtbase-opensource-src) || exit 1
+if [[ $dsc != qtbase-opensource-src_"$upstream_version"*.dsc ]]; then
+    echo "scripts/source-packages.sha256 pins $dsc, not qtbase $upstream_version" >&2
+    exit 1
+fi
 if [[ -n ${GIFTBOARD_QT_SOURCE:-} ]]; then
     GIFTBOARD_QT_SOURCE=$(realpath -e -- "$GIFTBOARD_QT_SOURCE") || exit 1
     mkdir "$given"
-    dsc=$(unpack_given_source "$given")
-    check_source_folder "$given" "$dsc" || {
-        echo "GIFTBOARD_QT_SOURCE fails its check: $GIFTBOARD_QT_SOURCE" >&2
+    check_pinned_source "$GIFTBOARD_QT_SOURCE" qtbase-opensource-src "$given" || {
+        echo "GIFTBOARD_QT_SOURCE is not the pinned $dsc: $GIFTBOARD_QT_SOURCE" >&2
         exit 1
     }
-    dsc_hash=SHA256:$(sha256sum < "$given/$dsc" | cut -d' ' -f1)
-    # The name without the epoch, as dpkg names the file.
-    version=$(sed -n 's/^Version: //p' "$given/$dsc")
-    if [[ $dsc != "qtbase-opensource-src_${version#*:}.dsc" ]]; then
-        echo "$dsc says it is version $version" >&2
-        exit 1
-    fi
-else
-    read -r dsc dsc_hash < <(source_dsc) || true
-fi
-if [[ "${dsc:-}" != qtbase-opensource-src_"$upstream_version"*.dsc ]]; then
-    echo "apt-get source does not offer qtbase $upstream_version (check the deb-src entry)" >&2
-    exit 1
 fi
 source_version=${dsc#qtbase-opensource-src_}
 source_version=${source_version%.dsc}
@@ -175,7 +110,7 @@ if [[ $(tool_versions | wc -l) -ne ${#cross_tools[@]} ]]; then
 fi
 inputs() {
     echo "qtbase-opensource-src $source_version"
-    echo "dsc ${dsc_hash#SHA256:}"
+    echo "dsc $dsc_hash"
     tool_versions
     echo "configure ${configure_options[*]}"
     echo "$build_identity"
@@ -199,8 +134,7 @@ if ! flock -n 9; then
     flock 9
 fi
 
-# The source package, checked and kept (fetched by apt unless given; the .dsc checked against
-# the hash apt announced).
+# The source package, checked against the pin and kept (fetched by apt unless given).
 source_files="$scratch/source"
 if [[ -f $kept ]]; then
     mkdir "$source_files"
@@ -214,13 +148,14 @@ else
         apt-get source --download-only -qq "qtbase-opensource-src=$source_version" >&2
     ) 2>&1 | grep -v '^W: Download is performed unsandboxed' >&2 || true
     if [[ ! -f "$source_files/$dsc" ]] ||
-        ! sha256sum -c --quiet <<< "${dsc_hash#SHA256:}  $source_files/$dsc" >&2; then
-        echo "apt-get source did not give qtbase $source_version with the .dsc it announced" >&2
+        ! sha256sum -c --quiet <<< "$dsc_hash  $source_files/$dsc" >&2; then
+        echo "apt-get source did not give the pinned $dsc; Debian may have moved on: name the" \
+            "file a release published (qtbase-opensource-src_*.tar) in GIFTBOARD_QT_SOURCE" >&2
         exit 1
     fi
 fi
-if ! check_source_folder "$source_files" "$dsc" ||
-    ! sha256sum -c --quiet <<< "${dsc_hash#SHA256:}  $source_files/$dsc" >&2; then
+if ! check_source_folder "$source_files" "$dsc" qtbase-opensource-src ||
+    ! sha256sum -c --quiet <<< "$dsc_hash  $source_files/$dsc" >&2; then
     echo "The source package for qtbase $source_version fails its check (${kept})" >&2
     exit 1
 fi
@@ -245,7 +180,7 @@ work="$cache_root/qt-build-$key"
 rm -rf "$work" "$prefix"
 mkdir -p "$work"
 cp -- "$source_files"/* "$work/"
-(cd "$work" && dpkg-source --no-check -x "$dsc" > /dev/null) || {
+(cd "$work" && dpkg-source -x "$dsc" > /dev/null) || {
     echo "dpkg-source could not unpack $dsc" >&2
     exit 1
 }

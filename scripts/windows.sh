@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The Windows build in one command: builds (or reuses) the static Qt for Windows, cross-builds
 # giftboard.exe and its tests with MinGW-w64, packs the ZIP and the NSIS installer (signed when
-# GIFTBOARD_SIGN_PFX names a certificate, see README.md), and runs the tests under Wine: the unit
-# tests as Windows programs, the real program end to end and at 125 % to 200 %, the packages in
-# Chinese and in English, signing and upgrades, and a check of the executable itself.
+# GIFTBOARD_SIGN_PFX names a certificate, see docs/windows.md), and runs the tests under Wine: the
+# unit tests as Windows programs, the real program end to end and at 125 % to 200 %, the packages
+# in Chinese and in English, signing and upgrades, and a check of the executable itself.
 #
 #   scripts/windows.sh            everything
 #   scripts/windows.sh --no-test  stop after packing; both packages stay in build-windows/

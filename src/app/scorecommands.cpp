@@ -7,15 +7,20 @@
 
 namespace {
 
-// A field is a label or a typed field. A step made while an input method composes in the field
-// takes the composition as committed, as a click on a button commits it, so that every undo and
-// redo of the step finds the field as the step left it.
-QString settledText(QWidget *field)
+// A step made while an input method composes in a field it sets takes the composition as
+// committed, as a click on a button commits it, so that every undo and redo of the step finds the
+// field as the step left it.
+void commitComposition(QWidget *field)
 {
-    if (TypedField *typed = TypedField::of(field)) {
+    if (TypedField *typed = TypedField::of(field))
         typed->commitComposition();
+}
+
+// A field is a label or a typed field.
+QString textOf(const QWidget *field)
+{
+    if (const TypedField *typed = TypedField::of(field))
         return typed->text();
-    }
     return static_cast<const QLabel *>(field)->text();
 }
 
@@ -59,7 +64,8 @@ TextsCommand *TextsCommand::erasing(std::initializer_list<QWidget *> fields)
 
 void TextsCommand::change(QWidget *field, const QString &after)
 {
-    QString before = settledText(field);
+    commitComposition(field);
+    QString before = textOf(field);
     if (before == after)
         return;
     TypedField::Revision revisionBefore = 0;
@@ -87,12 +93,14 @@ void TextsCommand::redo()
 PickCommand::PickCommand(const SideGift &side, const QString &path, const QString &priceText)
     : side(side)
     , pathBefore(kept(side.path()))
-    , priceBefore(kept(settledText(side.price)))
     , pathAfter(kept(path))
     , priceAfter(kept(priceText))
-    , priceRevisionBefore(TypedField::of(side.price)->revision())
-    , priceRevisionAfter(TypedField::of(side.price)->newRevision())
 {
+    commitComposition(side.price);
+    priceBefore = kept(textOf(side.price));
+    TypedField *price = TypedField::of(side.price);
+    priceRevisionBefore = price->revision();
+    priceRevisionAfter = price->newRevision();
     // The gift shown picked again at its price.
     setObsolete(pathBefore == pathAfter && priceBefore == priceAfter);
 }

@@ -77,8 +77,8 @@ private:
     QString priceBefore;
     QString pathAfter;
     QString priceAfter;
-    TypedField::Revision priceRevisionBefore;
-    TypedField::Revision priceRevisionAfter;
+    TypedField::Revision priceRevisionBefore = 0;
+    TypedField::Revision priceRevisionAfter = 0;
 };
 
 #endif // SCORECOMMANDS_H

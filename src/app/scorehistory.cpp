@@ -8,7 +8,11 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QVector>
 #include <QWidget>
+
+#include <algorithm>
+#include <iterator>
 
 ScoreHistory::ScoreHistory(QWidget *window)
     : QObject(window)
@@ -26,16 +30,19 @@ ScoreHistory::ScoreHistory(QWidget *window)
     updateActions();
 
     // The text fields: their keys, and what the operator types into them, which the steps leave.
+    QVector<TypedField *> fields;
     const QList<QLineEdit *> lines = window->findChildren<QLineEdit *>();
     for (QLineEdit *line : lines) {
         line->installEventFilter(this);
-        TypedField::attach(line);
+        fields.append(TypedField::attach(line));
     }
     const QList<QPlainTextEdit *> editors = window->findChildren<QPlainTextEdit *>();
     for (QPlainTextEdit *editor : editors) {
         editor->installEventFilter(this);
-        TypedField::attach(editor);
+        fields.append(TypedField::attach(editor));
     }
+    for (TypedField *field : qAsConst(fields))
+        connect(field, &TypedField::redoDropped, this, [this, field] { forgetUndone(field); });
 }
 
 ScoreHistory::~ScoreHistory() = default;
@@ -47,7 +54,7 @@ void ScoreHistory::push(ScoreCommand *command)
         return;
     while (commands.size() > done)
         dropNewest();
-    undoneAt.clear();
+    forgetUndone(nullptr);
     step->redo();
     bytes += step->keptBytes();
     commands.push_back(std::move(step));
@@ -65,7 +72,7 @@ void ScoreHistory::undo()
     if (done == 0)
         return;
     commands[--done]->undo();
-    undoneAt.push_back(++undoClock);
+    undone.push_back(nullptr);
     updateActions();
 }
 
@@ -74,8 +81,9 @@ void ScoreHistory::redo()
     if (done == commands.size())
         return;
     commands[done++]->redo();
-    if (!undoneAt.empty())
-        undoneAt.pop_back();
+    const auto step = std::find(undone.rbegin(), undone.rend(), nullptr);
+    if (step != undone.rend())
+        undone.erase(std::next(step).base());
     updateActions();
 }
 
@@ -100,69 +108,76 @@ void ScoreHistory::updateActions()
 
 bool ScoreHistory::eventFilter(QObject *watched, QEvent *event)
 {
-    // A text field with something of its own to undo or redo takes the keys, and the history
-    // makes the field's own undo or redo itself: the platform's keys for a field's redo need not
-    // be the window's (on Linux a field takes Ctrl+Shift+Z but not Ctrl+Y). A field with nothing
-    // to take back passes the keys on to the window.
+    // The undo and redo keys in a text field: the window's (Ctrl+Z, Ctrl+Y, Ctrl+Shift+Z) and the
+    // platform's own for a field (on Windows also Alt+Backspace and Alt+Shift+Backspace), so that
+    // no key undoes in a field behind the history's back. A field with something of its own to
+    // take back takes the keys, and the history makes the field's undo or redo itself: the
+    // platform's keys for a field's redo need not be the window's (on Linux a field takes
+    // Ctrl+Shift+Z but not Ctrl+Y). A field with nothing to take back passes them on to the steps.
     if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
         return QObject::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
     const QKeySequence pressed(int(key->modifiers()) | key->key());
-    const bool undoKey = undoAction->shortcuts().contains(pressed);
-    const bool redoKey = redoAction->shortcuts().contains(pressed);
-    if (!undoKey && !redoKey)
+    const bool undoKey =
+        undoAction->shortcuts().contains(pressed) || key->matches(QKeySequence::Undo);
+    const bool redoKey =
+        redoAction->shortcuts().contains(pressed) || key->matches(QKeySequence::Redo);
+    TypedField *field = TypedField::of(static_cast<QWidget *>(watched));
+    if ((!undoKey && !redoKey) || !field)
         return QObject::eventFilter(watched, event);
+    // While an input method composes in the field, the keys are the input method's: neither the
+    // steps nor the field's own history move under the composition.
+    if (field->isComposing()) {
+        event->accept();
+        return true;
+    }
     // Undo: the field's typing first. Redo: what the newest undo took back.
-    const TypedField *typed = TypedField::of(static_cast<QWidget *>(watched));
-    const bool fieldTakes = undoKey ? fieldCanUndo(watched)
-                                    : fieldCanRedo(watched) &&
-            (undoneAt.empty() || (typed && typed->lastOwnUndo() > undoneAt.back()));
+    const bool fieldTakes =
+        undoKey ? field->canUndo() : field->canRedo() && fieldRedoesFirst(field);
     if (event->type() == QEvent::ShortcutOverride) {
+        // Not taken: the window's shortcut, if the key is one, makes the step's undo or redo.
         event->setAccepted(fieldTakes);
         return true;
     }
-    if (!fieldTakes)
-        return QObject::eventFilter(watched, event);
-    fieldUndo(watched, undoKey);
+    // The field's, or a step's for a key that is the platform's alone.
+    if (fieldTakes && undoKey)
+        fieldUndo(field);
+    else if (fieldTakes)
+        fieldRedo(field);
+    else if (undoKey)
+        undo();
+    else
+        redo();
     return true;
 }
 
-void ScoreHistory::fieldUndo(QObject *field, bool undo)
+bool ScoreHistory::fieldRedoesFirst(const TypedField *field) const
 {
-    if (auto *line = qobject_cast<QLineEdit *>(field)) {
-        if (undo)
-            line->undo();
-        else
-            line->redo();
-    } else if (auto *editor = qobject_cast<QPlainTextEdit *>(field)) {
-        if (undo)
-            editor->undo();
-        else
-            editor->redo();
+    for (auto newest = undone.crbegin(); newest != undone.crend(); ++newest) {
+        if (*newest == field)
+            return true;
+        if (!*newest)
+            return false;
     }
-    // After the change, which drops the stamps once nothing is left to redo.
-    if (TypedField *typed = TypedField::of(static_cast<QWidget *>(field))) {
-        if (undo)
-            typed->ownUndone(++undoClock);
-        else
-            typed->ownRedone();
-    }
+    return true;
 }
 
-bool ScoreHistory::fieldCanUndo(const QObject *field)
+void ScoreHistory::fieldUndo(TypedField *field)
 {
-    if (const auto *line = qobject_cast<const QLineEdit *>(field))
-        return line->isUndoAvailable();
-    if (const auto *editor = qobject_cast<const QPlainTextEdit *>(field))
-        return editor->document()->isUndoAvailable();
-    return false;
+    field->undo();
+    undone.push_back(field);
 }
 
-bool ScoreHistory::fieldCanRedo(const QObject *field)
+void ScoreHistory::fieldRedo(TypedField *field)
 {
-    if (const auto *line = qobject_cast<const QLineEdit *>(field))
-        return line->isRedoAvailable();
-    if (const auto *editor = qobject_cast<const QPlainTextEdit *>(field))
-        return editor->document()->isRedoAvailable();
-    return false;
+    // The field's redo drops its own undos from the list once it has nothing left to redo.
+    field->redo();
+    const auto own = std::find(undone.rbegin(), undone.rend(), field);
+    if (own != undone.rend())
+        undone.erase(std::next(own).base());
+}
+
+void ScoreHistory::forgetUndone(const TypedField *field)
+{
+    undone.erase(std::remove(undone.begin(), undone.end(), field), undone.end());
 }

@@ -11,6 +11,7 @@ class QAction;
 class QEvent;
 class QWidget;
 class ScoreCommand;
+class TypedField;
 
 // Undo and redo of the operator's actions on the score (button clicks, resets, gift picks) with
 // Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z anywhere in the window. Each action is one command that holds
@@ -48,10 +49,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    static bool fieldCanUndo(const QObject *field);
-    static bool fieldCanRedo(const QObject *field);
-    // The field's own undo, or its redo.
-    void fieldUndo(QObject *field, bool undo);
+    // Whether the redo keys in the field redo its own typing rather than a step: the field's
+    // own undo is newer than any step's.
+    bool fieldRedoesFirst(const TypedField *field) const;
+    void fieldUndo(TypedField *field);
+    void fieldRedo(TypedField *field);
+    void forgetUndone(const TypedField *field);
 
     void dropNewest();
     void dropOldest();
@@ -60,10 +63,9 @@ private:
     // Oldest first; the first `done` can be undone, the rest redone.
     std::deque<std::unique_ptr<ScoreCommand>> commands;
     std::size_t done = 0;
-    // When the steps that can be redone were undone, on a clock that the fields' own undos share;
-    // the newest last. Redo takes back the newest undo, the board's or the field's.
-    std::vector<quint64> undoneAt;
-    quint64 undoClock = 0;
+    // The undos that redo can still take back, oldest first: a step's (null) or a field's own.
+    // Redo takes back the newest, the board's or the field's.
+    std::vector<const TypedField *> undone;
     qint64 bytes = 0;
     QAction *undoAction;
     QAction *redoAction;

@@ -61,6 +61,22 @@ bool TypedField::canRedo() const
     return line ? line->isRedoAvailable() : editor->document()->isRedoAvailable();
 }
 
+void TypedField::undo()
+{
+    if (line)
+        line->undo();
+    else
+        editor->undo();
+}
+
+void TypedField::redo()
+{
+    if (line)
+        line->redo();
+    else
+        editor->redo();
+}
+
 void TypedField::setText(const QString &text, Revision revision)
 {
     ignoreChanges = true;
@@ -72,9 +88,9 @@ void TypedField::setText(const QString &text, Revision revision)
     ignoreChanges = false;
     base = revision;
     current = revision;
-    ownUndos.clear();
     seen = this->text();
     seenUndoable = canUndo();
+    emit redoDropped();
 }
 
 void TypedField::changed()
@@ -82,7 +98,7 @@ void TypedField::changed()
     if (ignoreChanges)
         return;
     if (!canRedo())
-        ownUndos.clear();
+        emit redoDropped();
     const QString now = text();
     const bool undoable = canUndo();
     // A composition's preedit is no part of the text: a change of it alone is no edit.
@@ -97,18 +113,21 @@ void TypedField::commitComposition()
 {
     if (!composing)
         return;
-    // The platform commits what it composes for the field that has the focus; where it sends
-    // nothing, or the field has no focus, the field takes what it shows, and the input method
-    // forgets it.
+    // Platforms commit a composition in different calls: ibus on commit(), Windows on reset()
+    // (its commit() does nothing), some on neither. Each gets its turn, commit() only where the
+    // field has the focus it is meant for, and the field commits what none of them did, so that
+    // the composition lands once.
+    QInputMethod *inputMethod = QGuiApplication::inputMethod();
     if (QGuiApplication::focusObject() == field)
-        QGuiApplication::inputMethod()->commit();
+        inputMethod->commit();
+    if (composing)
+        inputMethod->reset();
     if (composing) {
         QInputMethodEvent commit;
         commit.setCommitString(preedit);
         static_cast<QObject *>(field)->event(&commit);
         composing = false;
         preedit.clear();
-        QGuiApplication::inputMethod()->reset();
     }
 }
 

@@ -3,7 +3,6 @@
 
 #include <QObject>
 #include <QString>
-#include <QVector>
 
 class QEvent;
 class QLineEdit;
@@ -40,25 +39,24 @@ public:
     // Sets the text as a step does, which leaves the field at the given revision with an empty
     // undo history of its own.
     void setText(const QString &text, Revision revision);
-    // Ends a composition under way as its commit does: what it shows becomes typed text.
+    // Ends a composition under way as its commit does: what it shows becomes typed text, once.
     void commitComposition();
-    // When the field's own undos that its redo would take back were made, on the history's
-    // clock; the newest last. Dropped with the field's redo.
-    void ownUndone(quint64 at) { ownUndos.append(at); }
-    void ownRedone()
-    {
-        if (!ownUndos.isEmpty())
-            ownUndos.removeLast();
-    }
-    quint64 lastOwnUndo() const { return ownUndos.isEmpty() ? 0 : ownUndos.last(); }
+
+    // The field's own undo history, whatever kind of field it is.
+    bool canUndo() const;
+    bool canRedo() const;
+    void undo();
+    void redo();
+
+signals:
+    // What the field's own redo could take back is gone: the operator typed, or a step set it.
+    void redoDropped();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     TypedField(QWidget *field, QLineEdit *line, QPlainTextEdit *editor);
-    bool canUndo() const;
-    bool canRedo() const;
     void changed();
 
     QWidget *field;
@@ -74,7 +72,6 @@ private:
     bool ignoreChanges = false;
     bool composing = false;
     QString preedit;
-    QVector<quint64> ownUndos;
 };
 
 #endif // TYPEDFIELD_H

@@ -8,6 +8,7 @@
 #include "scorehistory.h"
 #include "sidegift.h"
 #include "testinput.h"
+#include "typedfield.h"
 #include "widget.h"
 
 #include <QApplication>
@@ -65,6 +66,8 @@ private slots:
     void typingSinceAStepStays();
     void composingFieldIsLeftAlone_data();
     void composingFieldIsLeftAlone();
+    void everyUndoKeyFollowsTheRule_data();
+    void everyUndoKeyFollowsTheRule();
     void fieldUndoneToAStepIsAtItAgain_data();
     void fieldUndoneToAStepIsAtItAgain();
     void compositionOverASelectionIsAnEdit_data();
@@ -598,9 +601,10 @@ void tst_Undo::composingFieldIsLeftAlone_data()
 }
 
 // An input method composing (Pinyin) in a field that a reset cleared: the operator is typing
-// there. Neither Ctrl+Z nor Ctrl+Y sets the field meanwhile, and what the input method commits
-// then is the field's whole text; the rest of the reset comes and goes with the keys. A
-// composition withdrawn without a commit leaves the field as the reset left it, for the keys.
+// there, and the undo and redo keys are the input method's, so neither the steps nor the field's
+// own history move meanwhile. What the input method commits then is the field's own text, which
+// the reset's undo and redo leave; a composition withdrawn leaves the field as the reset left it,
+// for the keys.
 void tst_Undo::composingFieldIsLeftAlone()
 {
     QFETCH(Field, field);
@@ -616,7 +620,12 @@ void tst_Undo::composingFieldIsLeftAlone()
     QCOMPARE(QApplication::focusWidget(), target);
     QInputMethodEvent composing(QStringLiteral("hong"), {});
     QApplication::sendEvent(target, &composing);
-    QCOMPARE(BoardDriver::textOf(target), QString());
+    for (const QKeySequence &keys : {BoardDriver::undoKeys, BoardDriver::redoKeys,
+                                     BoardDriver::redoShiftKeys, BoardDriver::undoKeys}) {
+        QVERIFY(board.pressKeys(keys));
+        QCOMPARE(BoardState::of(board), cleared);
+        QVERIFY(TypedField::of(target)->isComposing());
+    }
 
     if (!committed) {
         QInputMethodEvent withdrawn;
@@ -625,9 +634,6 @@ void tst_Undo::composingFieldIsLeftAlone()
         QCOMPARE(BoardState::of(board), contest);
         return;
     }
-    QVERIFY(board.undo());
-    QCOMPARE(BoardState::of(board), withShown(contest, field, side));
-    QCOMPARE(BoardDriver::textOf(target), QString());
     QInputMethodEvent commit;
     commit.setCommitString(QStringLiteral("红"));
     QApplication::sendEvent(target, &commit);
@@ -635,11 +641,51 @@ void tst_Undo::composingFieldIsLeftAlone()
 
     // The keys from a field with nothing of its own to undo.
     QTest::mouseClick(board.seconds(), Qt::LeftButton);
+    QVERIFY(board.undo());
+    QCOMPARE(BoardState::of(board), withShown(contest, field, side));
     QVERIFY(board.redo());
     QCOMPARE(BoardState::of(board), withShown(cleared, field, side));
     QVERIFY(board.undo());
-    QCOMPARE(BoardState::of(board), withShown(contest, field, side));
     QCOMPARE(BoardDriver::textOf(target), QStringLiteral("红"));
+}
+
+void tst_Undo::everyUndoKeyFollowsTheRule_data()
+{
+    QTest::addColumn<QKeySequence>("undo");
+    QTest::addColumn<QKeySequence>("redo");
+
+    QTest::newRow("the window's keys") << BoardDriver::undoKeys << BoardDriver::redoKeys;
+    // Windows' own keys for a field's undo and redo.
+    QTest::newRow("Alt+Backspace") << QKeySequence(Qt::ALT + Qt::Key_Backspace)
+                                   << QKeySequence(Qt::ALT + Qt::SHIFT + Qt::Key_Backspace);
+}
+
+// Whichever key of the platform undoes or redoes in a field, it follows the rule of Ctrl+Z and
+// Ctrl+Y: the field's typing first, then the step, and redo takes back the newest undo.
+void tst_Undo::everyUndoKeyFollowsTheRule()
+{
+    QFETCH(QKeySequence, undo);
+    QFETCH(QKeySequence, redo);
+    if (!QKeySequence::keyBindings(QKeySequence::Undo).contains(undo) ||
+        !QKeySequence::keyBindings(QKeySequence::Redo).contains(redo))
+        QSKIP("not an undo and redo key of this platform");
+
+    QVERIFY(board.startContest());
+    const BoardState contest = BoardState::of(board);
+    board.clickReset(Reset::All);
+    const BoardState cleared = BoardState::of(board);
+    QLineEdit *name = board.hostName(LeftSide);
+    QTest::mouseClick(name, Qt::LeftButton);
+    board.type(name, QStringLiteral("7"));
+
+    QVERIFY(board.pressKeys(undo));
+    QCOMPARE(BoardState::of(board), cleared);
+    QVERIFY(board.pressKeys(undo));
+    QCOMPARE(BoardState::of(board), contest);
+    QVERIFY(board.pressKeys(redo));
+    QCOMPARE(BoardState::of(board), cleared);
+    QVERIFY(board.pressKeys(undo));
+    QCOMPARE(BoardState::of(board), contest);
 }
 
 void tst_Undo::fieldUndoneToAStepIsAtItAgain_data()

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The release build's environment is its own: whatever the caller exports (compilers, flags,
-# CMake's variables, a PATH with /usr/local first, another zone, language and umask), the builds
-# get the same few variables, PATH the system's folders alone; a compiler that no package owns
-# stops the record with its name. And the signing inputs are checked before a build: the password
-# file's mode, the password, a certificate in OpenSSL 3's legacy RC2-40 cipher.
+# CMake's variables, a PATH with /usr/local first, another zone, language and umask, a shell
+# function), the builds get the same few variables, PATH the system's folders alone; a compiler
+# that no package owns stops the record with its name. And the signing inputs are checked before a
+# build: the password file's mode, the password, a certificate in OpenSSL 3's legacy RC2-40 cipher.
 #
 #   environment.sh <source>
 set -euo pipefail
@@ -15,20 +15,28 @@ trap 'rm -rf "$t"' EXIT
 report_begin release_environment
 build=$source/scripts/release-build.sh
 
-# A caller's environment that would change the bytes if it reached the builds.
+# A caller's environment that would change the bytes if it reached the builds; and one that looks
+# like the build's own but exports a shell function, sort, which orders the record.
 polluted=(CXX=clang++ CXXFLAGS=-O0 CC=clang CFLAGS=-O0 "LDFLAGS=-Wl,--build-id"
     CMAKE_GENERATOR="Unix Makefiles" CMAKE_BUILD_TYPE=Debug CMAKE_PREFIX_PATH=/opt/qt
     SOURCE_DATE_EPOCH=1 TZ=Asia/Shanghai LC_ALL=zh_CN.UTF-8 LANGUAGE=zh_CN
     "PATH=$t/bin:/usr/local/bin:$PATH"
     GIFTBOARD_CACHE="$t/cache" TMPDIR="$t")
-(umask 077 && env "${polluted[@]}" "$build" --environment) >"$t/environment"
-sed 's/^/    /' "$t/environment"
-names=$(sed -n 's/=.*//p' "$t/environment" | paste -sd ' ')
-check "only the build's own variables" \
-    test "$names" == "GIFTBOARD_CACHE GIFTBOARD_RELEASE_TMP HOME LC_ALL PATH PWD SHLVL TZ _"
-for expected in PATH=/usr/sbin:/usr/bin:/sbin:/bin TZ=UTC LC_ALL=C.UTF-8 HOME=/nonexistent \
-    "GIFTBOARD_CACHE=$t/cache" 0022; do
-    check "$expected" grep -qxF "$expected" "$t/environment"
+(umask 077 && env "${polluted[@]}" "$build" --environment) >"$t/polluted"
+env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin TZ=UTC LC_ALL=C.UTF-8 HOME="$t" \
+    GIFTBOARD_CACHE="$t/cache" bash -c 'sort() { command sort -r "$@"; }
+        export -f sort
+        umask 077
+        exec "$@"' - "$build" --environment >"$t/function"
+for caller in polluted function; do
+    sed "s/^/    [$caller] /" "$t/$caller"
+    names=$(sed -n 's/=.*//p' "$t/$caller" | paste -sd ' ')
+    check "$caller: only the build's own variables" \
+        test "$names" == "GIFTBOARD_CACHE GIFTBOARD_RELEASE_TMP HOME LC_ALL PATH PWD SHLVL TZ _"
+    for expected in PATH=/usr/sbin:/usr/bin:/sbin:/bin TZ=UTC LC_ALL=C.UTF-8 HOME=/nonexistent \
+        "GIFTBOARD_CACHE=$t/cache" 0022; do
+        check "$caller: $expected" grep -qxF "$expected" "$t/$caller"
+    done
 done
 
 # A compiler that no package owns, as CMake's cache would name one from /usr/local.

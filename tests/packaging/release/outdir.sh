@@ -3,8 +3,9 @@
 # scripts/release.sh keeps what it cannot lose, with a stand-in build (release-build-standin.sh) in
 # a repository of its own: OUTDIRs a rename cannot replace (a symbolic link to an empty folder, a
 # file, a folder with files) are refused before anything is built; a rename that fails keeps the
-# finished set and says where; SIGINT and SIGTERM in the middle of the build stop the build and
-# the process it started, and leave OUTDIR as it was.
+# finished set and says where; SIGHUP, SIGINT and SIGTERM to the release's process group in the
+# middle of the build (a closed terminal, Ctrl+C, kill) stop the build, which runs in a group of
+# its own, and the process it started, and leave OUTDIR as it was.
 #
 #   outdir.sh <source>
 set -euo pipefail
@@ -18,7 +19,7 @@ has() { grep -qF -- "$2" "$1"; }
 
 repo=$t/repo
 mkdir -p "$repo/scripts" "$repo/data"
-cp "$source/scripts/release.sh" "$repo/scripts/"
+cp "$source/scripts/release.sh" "$source/scripts/source-lib.sh" "$repo/scripts/"
 cp "$source/tests/packaging/release/release-build-standin.sh" "$repo/scripts/release-build.sh"
 printf 'project(giftboard\n    VERSION 1.2.3\n    LANGUAGES CXX)\n' >"$repo/CMakeLists.txt"
 printf '# Changelog\n\n## [1.2.3] - 2026-01-02\n\n- 测试\n' >"$repo/CHANGELOG.md"
@@ -76,10 +77,10 @@ rm -f "$t/out/taken"
 
 # A signal in the middle of the build: the build and its child stop, OUTDIR stays as it was.
 alive() { [[ -e /proc/$1 && $(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null) != Z ]]; }
-for signal in INT TERM; do
+for signal in HUP INT TERM; do
     case=signal-$signal
     rm -f "$t/$case.pids"
-    # Job control, so that the background release takes SIGINT as a terminal would send it.
+    # Job control: the release leads a process group, which gets the signal as from a terminal.
     set -m
     STANDIN_BLOCK=$t/$case.pids STANDIN_LOG=$t/$case.calls \
         "$repo/scripts/release.sh" "$t/out/$case" >"$t/$case.out" 2>&1 &
@@ -88,7 +89,7 @@ for signal in INT TERM; do
     # The build has started once the stand-in has written its pids.
     until [[ -f $t/$case.pids ]] || ! alive "$release_pid"; do sleep 0.05; done
     read -r build_pid child_pid <"$t/$case.pids" || build_pid=0 child_pid=0
-    kill "-$signal" "$release_pid"
+    kill "-$signal" -- "-$release_pid"
     set +e
     wait "$release_pid"
     code=$?
@@ -104,6 +105,7 @@ for signal in INT TERM; do
     check "$signal: its child has stopped" eval "! alive $child_pid"
     check "$signal: OUTDIR as it was (none)" eval "[[ ! -e $t/out/$case ]]"
     check "$signal: no staging folder left" eval '! partial_left'
+    kill "$build_pid" "$child_pid" 2>/dev/null || true
 done
 
 report_end

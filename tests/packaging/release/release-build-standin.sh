@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # A stand-in for scripts/release-build.sh in the release scripts' tests: a release's files and
-# record from a source archive in a moment, in the same form. Each call appends its arguments and
-# GIFTBOARD_QT_SOURCE to STANDIN_LOG. STANDIN_TOOLS and STANDIN_DEBIAN are the tool versions and
-# the Debian release it records, STANDIN_DEB_EXTRA changes the .deb's bytes; STANDIN_BLOCK makes a
-# build start a child, write "<its pid> <child's pid>" to that file and wait; STANDIN_TAKE names a
-# file the build creates (something taking OUTDIR's name meanwhile).
+# record from a source archive in a moment, in the same form. Like the real one, it runs the
+# archive's own scripts/windows-qt.sh, when the archive has one. Each call appends its arguments,
+# GIFTBOARD_QT_SOURCE and GIFTBOARD_CACHE to STANDIN_LOG. STANDIN_TOOLS and STANDIN_DEBIAN are the
+# tool versions and the Debian release it records, STANDIN_DEB_EXTRA changes the .deb's bytes;
+# STANDIN_BLOCK makes a build start a child, write "<its pid> <child's pid>" to that file and wait;
+# STANDIN_TAKE names a file the build creates (something taking OUTDIR's name meanwhile).
 set -euo pipefail
-echo "$* qt=${GIFTBOARD_QT_SOURCE:-}" >>"${STANDIN_LOG:-/dev/null}"
+echo "$* qt=${GIFTBOARD_QT_SOURCE:-} cache=${GIFTBOARD_CACHE:-}" >>"${STANDIN_LOG:-/dev/null}"
 tools=${STANDIN_TOOLS:-cmake (= 3.25.1-1)}
 case $1 in
 --check) exit 0 ;;
@@ -28,6 +29,12 @@ a = tarfile.open(sys.argv[1]); f = a.next()
 print(a.pax_headers["comment"], f.mtime, f.name.split("/")[0])' "$archive")
 version=${top#giftboard-}
 mkdir "$out"
+unpacked=$(mktemp -d)
+tar -xzf "$archive" -C "$unpacked"
+if [[ -f $unpacked/$top/scripts/windows-qt.sh ]]; then
+    bash "$unpacked/$top/scripts/windows-qt.sh" --source >/dev/null
+fi
+rm -rf "$unpacked"
 echo "zip $commit" >"$out/giftboard-$version-win64.zip"
 echo "exe $commit" >"$out/giftboard-$version-win64.exe"
 echo "deb $commit${STANDIN_DEB_EXTRA:-}" >"$out/giftboard_${version}_amd64.deb"
