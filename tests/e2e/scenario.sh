@@ -238,6 +238,20 @@ scenario_commits_with_space() {
     echo "SKIP: Pinyin committed with space, which Wine 8's input method loses on its way to Qt"
     exit 77
 }
+# Ctrl with the given keys, held down until the condition holds (its output is printed) or the
+# seconds are over. Under Wine, X's input method has a key that ibus is given come back to Wine
+# after the keys sent after it: a chord sent at once (xdotool's ctrl+a) can then reach the program
+# as the bare letter. With Ctrl still down, the key comes back with it.
+ctrl_held() { # ctrl_held <seconds> <keys> <condition...>
+    local seconds=$1 status=0
+    local -a chord
+    read -ra chord <<<"$2"
+    shift 2
+    xdo keydown Control_L || return 1
+    xdo key "${chord[@]}" && poll "$seconds" "$@" || status=1
+    xdo keyup Control_L
+    return "$status"
+}
 # The whole text of a field as the program copies it, read back from the clipboard. The clipboard
 # holds a marker first: an empty field copies nothing, and the marker stays.
 FIELD_MARKER='<nothing copied>'
@@ -246,11 +260,19 @@ field_text() { # field_text <widget>
     printf '%s' "$FIELD_MARKER" | timeout 5 xclip -i -selection clipboard -loops 1 \
         >/dev/null 2>&1 &
     poll 2 clipboard_is "$FIELD_MARKER" >/dev/null || return 1
-    board_click 1 "$1" && keys ctrl+a ctrl+c || return 1
+    board_click 1 "$1" || return 1
     # The copy is the program's to make; an empty field's marker is known for one only after it
     # has had the keys for a while.
-    text=$(poll 0.6 clipboard_other_than "$FIELD_MARKER") || text=
+    text=$(ctrl_held 0.6 "a c" clipboard_other_than "$FIELD_MARKER") || text=
     printf '%s\n' "$text"
+}
+# Pixel signature of a widget of the scoreboard as it shows now.
+field_look() { # field_look <widget>
+    shot_window "$BOARD" "$SHOTS/look.png" && parts_hash "$SHOTS/look.png" "$1"
+}
+field_look_other_than() { # field_look_other_than <widget> <signature>
+    local now
+    now=$(field_look "$1") && [ "$now" != "$2" ] && echo "$now"
 }
 clipboard_is() { [ "$(clipboard_text)" = "$1" ]; }
 clipboard_other_than() {

@@ -23,7 +23,8 @@ expect_eq "a click lower in the notes ends the composition there, landing once" 
 field_focus plainTextEdit2 && compose_keys plainTextEdit2 wangwu
 board_click 1 pushButton19_3
 expect_field "a click on 清空成员 ends the composition and clears the notes" plainTextEdit2 ""
-focus_on_a_button && keys ctrl+z
+before=$(field_look plainTextEdit2)
+focus_on_a_button && ctrl_held 5 z field_look_other_than plainTextEdit2 "$before" >/dev/null
 expect_field "Ctrl+Z brings back what was composed, once" plainTextEdit2 王五
 expect_field "and the other notes as they were" plainTextEdit1 "$left"
 
