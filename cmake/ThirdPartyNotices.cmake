@@ -45,11 +45,6 @@ endif()
 set(GIFTBOARD_QT_TRANSLATIONS_SOURCE_NAME "${GIFTBOARD_QT_TRANSLATIONS_SOURCE_NAME}" CACHE STRING
     "The file name the source of Qt's translation (${GIFTBOARD_QT_TRANSLATION}) is published as")
 
-# The system's Python, whose modules are the system's.
-find_program(GIFTBOARD_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
-find_program(GIFTBOARD_PYTHON python3 REQUIRED)
-mark_as_advanced(GIFTBOARD_PYTHON)
-
 set(GIFTBOARD_LINK_MAP "${PROJECT_BINARY_DIR}/src/giftboard.map")
 target_link_options(giftboard PRIVATE "LINKER:-Map=${GIFTBOARD_LINK_MAP}")
 set(GIFTBOARD_NOTICES "${PROJECT_BINARY_DIR}/THIRD-PARTY-NOTICES.txt")
