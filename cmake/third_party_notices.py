@@ -110,6 +110,10 @@ class Tree:
             found = self.qmake_resource(stem[len("qrc_qmake_"):])
         elif stem.startswith("qrc_"):
             found = self.by_name.get(stem[4:] + ".qrc", [])
+        elif stem.endswith("_plugin_resources"):
+            # qmake's call of a static plug-in's resource initialisers (resources_functions.prf):
+            # it includes qglobal.h only, its resources are qrc_ members of their own.
+            found = self.by_name.get("qglobal.h", [])
         elif stem.startswith("moc_"):
             # moc's output for a header: the header, and what it includes.
             found = self.by_name.get(stem[4:] + ".h", [])

@@ -33,6 +33,9 @@ MEMBERS = {
     "adler32.o": "zlib", "deflate.o": "zlib", "inflate.o": "zlib",
     "bignum-dtoa.o": "doubleconversion", "double-to-string.o": "doubleconversion",
     "strtod.o": "doubleconversion", "md4c.o": "md4c",
+    # Qt Core compiles tinycbor's sources by including them (<cborencoder.c>).
+    "qcborcommon.o": "tinycbor", "qcborstreamreader.o": "tinycbor",
+    "qcborstreamwriter.o": "tinycbor",
     "qrc_qmake_webgradients.o": "webgradients",
 }
 # Texts the notices must hold whatever is linked: Qt's licence in full, the GPL texts it refers
