@@ -9,6 +9,8 @@ with its weekday, the unreleased section left out.
 import os
 import sys
 
+# Nothing written into the source tree.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(sys.argv[1], "cmake"))
 import debian_changelog  # noqa: E402
 
@@ -25,7 +27,8 @@ CASES = [
      "  * A path such as C:\\Users\\ and a list a; b [c; d] stay as written, even where\n"
      "    the line is wrapped again.\n\n" + SIGNED + "Mon, 01 Mar 2027 00:00:00 +0000\n"),
     ("Chinese kept as written",
-     "## [1.2.0] - 2027-03-01\n\n### 修正\n\n- 路径 C:\\Users\\ 和 a；b; c 照原样，\n  不重新折行。\n",
+     "## [1.2.0] - 2027-03-01\n\n### 修正\n\n"
+     "- 路径 C:\\Users\\ 和 a；b; c 照原样，\n  不重新折行。\n",
      "giftboard (1.2.0) unstable; urgency=medium\n\n  [ 修正 ]\n\n"
      "  * 路径 C:\\Users\\ 和 a；b; c 照原样，\n    不重新折行。\n\n"
      + SIGNED + "Mon, 01 Mar 2027 00:00:00 +0000\n"),
