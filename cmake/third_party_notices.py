@@ -3,15 +3,17 @@
 
 The linker map of giftboard.exe names every archive member and object file it linked. Members of
 the static Qt's archives are traced back to their sources in Qt's kept source package, and from
-there through their #include lines (Qt compiles several bundled libraries by including their
-sources), and every attribution record of Qt (qt_attribution.json) whose files are reached is
-listed with its licence files. Files of the MinGW-w64 runtime bring the copyright file of the
-Debian package that owns them. Qt's own licence (LGPLv3, with the GPL texts it refers to), the
-credits of NOTICE and every licence text these name follow. The output is the same for the same
-inputs: sorted, with nothing of the machine that built it.
+there through all their #include lines, whatever #if they stand under (Qt compiles several
+bundled libraries by including their sources), and every attribution record of Qt
+(qt_attribution.json) whose files are reached is listed with its licence files; a member traced
+to no source lets every record stand for it. Files of the MinGW-w64 runtime bring the copyright
+file of the Debian package that owns them. Qt's own licence (LGPLv3, with the GPL texts it refers
+to), the credits of NOTICE and every licence text these name follow. The output is the same for
+the same inputs: sorted, with nothing of the machine that built it.
 
-    third_party_notices.py --map MAP --qt-prefix DIR --qt-source TAR --notice NOTICE
-        --artwork-licences FILE --own DIR... --output FILE [--components FILE]
+    third_party_notices.py --map MAP --qt-prefix DIR --qt-source TAR
+        --translations-source-name NAME --notice NOTICE --artwork-licences FILE --own DIR...
+        --output FILE [--components FILE]
 """
 
 import argparse
@@ -25,8 +27,7 @@ import tarfile
 import tempfile
 
 SOURCE_EXTENSIONS = (".c", ".cpp", ".cc", ".cxx")
-INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
-DIRECTIVE = re.compile(r"^\s*#\s*(if|ifdef|ifndef|elif|else|endif)\b(.*)")
+INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]', re.M)
 RULE = "=" * 78
 
 
@@ -87,127 +88,12 @@ def record_scope(record):
     return scope
 
 
-def read_config(prefix, src):
-    """The features the static Qt was configured with (QT_FEATURE_x 1 or -1), the macros its
-    configuration defines, and those it defines by a feature (configure.json's "define" outputs,
-    such as QT_OPENGL_ES_2), as macro: (feature, defined when the feature is off)."""
-    features, defined, by_feature = {}, set(), {}
-    for path in glob.glob(os.path.join(prefix, "include", "**", "*.h"), recursive=True):
-        name = os.path.basename(path)
-        if name != "qconfig.h" and not re.match(r"qt\w+-config(_p)?\.h$", name):
-            continue
-        for line in read_text(path).splitlines():
-            m = re.match(r"#define\s+QT_FEATURE_(\w+)\s+(-?1)\b", line)
-            if m:
-                features[m.group(1)] = m.group(2) == "1"
-            m = re.match(r"#define\s+(QT_NO_\w+)\b", line)
-            if m:
-                defined.add(m.group(1))
-    for path in glob.glob(os.path.join(src, "src", "**", "configure.json"), recursive=True):
-        with open(path, encoding="utf-8") as f:
-            data = json.loads(f.read(), strict=False)
-        for feature, record in data.get("features", {}).items():
-            outputs = record.get("output", []) if isinstance(record, dict) else []
-            # The name QT_FEATURE_x gives it: its own, with - as _, unless an output renames it
-            # (opengl-dynamic is QT_FEATURE_dynamicgl).
-            name = feature.replace("-", "_").replace(".", "_")
-            for output in outputs:
-                if isinstance(output, dict) and output.get("type") in (
-                        "feature", "publicFeature", "privateFeature") and output.get("name"):
-                    name = output["name"]
-            for output in outputs:
-                if isinstance(output, dict) and output.get("type") == "define":
-                    by_feature[output["name"]] = (name, bool(output.get("negative")))
-    return features, defined, by_feature
-
-
-class Conditions:
-    """Evaluates the simple #if conditions that keep code out of this build: QT_CONFIG(feature),
-    QT_NO_x and Q_OS_x, alone, negated or joined by && or ||. Anything else is unknown, and code
-    under an unknown condition counts as compiled."""
-
-    WINDOWS = {"Q_OS_WIN", "Q_OS_WIN32", "Q_OS_WIN64", "Q_OS_WINDOWS", "_WIN32", "_WIN64"}
-
-    def __init__(self, features, defined, by_feature):
-        self.features, self.defined, self.by_feature = features, defined, by_feature
-
-    def macro(self, name):
-        if name in self.WINDOWS:
-            return True
-        if name.startswith("Q_OS_"):
-            return False
-        if name in self.defined:
-            return True
-        feature, negative = self.by_feature.get(name, (None, False))
-        if self.features.get(feature) is not None:
-            return self.features[feature] != negative
-        return None
-
-    def term(self, text):
-        text = text.strip()
-        while text.startswith("(") and text.endswith(")") and "(" not in text[1:-1]:
-            text = text[1:-1].strip()
-        if text.startswith("!"):
-            value = self.term(text[1:])
-            return None if value is None else not value
-        m = re.fullmatch(r"QT_CONFIG\(\s*(\w+)\s*\)", text)
-        if m:
-            return self.features.get(m.group(1))
-        m = re.fullmatch(r"defined\s*\(?\s*(\w+)\s*\)?", text)
-        if m:
-            return self.macro(m.group(1))
-        return None
-
-    def evaluate(self, text):
-        text = re.sub(r"/\*.*?\*/|//.*", "", text).strip()
-        if "||" in text and "&&" not in text:
-            values = [self.term(t) for t in text.split("||")]
-            if any(v is True for v in values):
-                return True
-            return False if all(v is False for v in values) else None
-        values = [self.term(t) for t in text.split("&&")]
-        if any(v is False for v in values):
-            return False
-        return True if all(v is True for v in values) else None
-
-    def includes(self, text):
-        """The #include lines outside code this build leaves out, as (kind, name)."""
-        stack = []  # per open #if: [this branch dead, an earlier branch was surely taken]
-        found = []
-        for line in text.splitlines():
-            m = DIRECTIVE.match(line)
-            if m:
-                word, rest = m.group(1), m.group(2)
-                if word in ("if", "ifdef", "ifndef"):
-                    if word == "ifdef":
-                        value = self.macro(rest.strip())
-                    elif word == "ifndef":
-                        value = self.macro(rest.strip())
-                        value = None if value is None else not value
-                    else:
-                        value = self.evaluate(rest)
-                    stack.append([value is False, value is True])
-                elif word == "elif" and stack:
-                    value = self.evaluate(rest)
-                    stack[-1] = [stack[-1][1] or value is False, stack[-1][1] or value is True]
-                elif word == "else" and stack:
-                    stack[-1] = [stack[-1][1], stack[-1][1]]
-                elif word == "endif" and stack:
-                    stack.pop()
-                continue
-            if any(dead for dead, _ in stack):
-                continue
-            m = INCLUDE.match(line)
-            if m:
-                found.append((m.group(1), m.group(2)))
-        return found
-
-
 class Tree:
-    """Qt's sources, indexed by file name, for following #include lines."""
+    """Qt's sources, indexed by file name, for following #include lines. Every #include counts,
+    whatever #if it stands under: a notice too many does no harm, a missing one does, and only
+    the compiler could tell which branch it took."""
 
-    def __init__(self, src, conditions):
-        self.conditions = conditions
+    def __init__(self, src):
         self.src = os.path.join(src, "src")
         self.by_name = {}
         for d, _, names in os.walk(self.src):
@@ -224,6 +110,13 @@ class Tree:
             found = self.qmake_resource(stem[len("qrc_qmake_"):])
         elif stem.startswith("qrc_"):
             found = self.by_name.get(stem[4:] + ".qrc", [])
+        elif stem.endswith("_plugin_resources"):
+            # qmake's call of a static plug-in's resource initialisers (resources_functions.prf):
+            # it includes qglobal.h only, its resources are qrc_ members of their own.
+            found = self.by_name.get("qglobal.h", [])
+        elif stem.startswith("moc_"):
+            # moc's output for a header: the header, and what it includes.
+            found = self.by_name.get(stem[4:] + ".h", [])
         else:
             found = [p for ext in SOURCE_EXTENSIONS for p in self.by_name.get(stem + ext, [])]
         found = [p for p in found if not re.search(r"/(tests?|examples)/", p[len(self.src):])]
@@ -244,7 +137,10 @@ class Tree:
                             found += self.by_name.get(os.path.basename(entry), [])
         return found
 
-    def resolve(self, includer, kind, name):
+    def resolve(self, includer, name):
+        """The files an #include may mean: the one beside the includer, or else every file of
+        Qt's of that name, as the include paths qmake gave (<cborencoder.c>, <zlib.h>) are not
+        known here."""
         local = os.path.normpath(os.path.join(os.path.dirname(includer), name))
         if os.path.isfile(local):
             return [local]
@@ -254,25 +150,8 @@ class Tree:
         if not parts:
             return []
         candidates = self.by_name.get(parts[-1], [])
-        if not candidates:
-            return []
         tail = "/" + "/".join(parts)
-        fitting = [c for c in candidates if c.endswith(tail)] or candidates
-        if kind == "<" and len(parts) == 1 and not name.startswith(("Qt", "private", "qpa")):
-            # A bare system-style name (<zlib.h>, <stdint.h>) means one of ours only next to the
-            # includer's own library.
-            home = self.home(includer)
-            fitting = [c for c in fitting if c.startswith(home + os.sep)]
-        if len(fitting) <= 1:
-            return fitting
-        # The nearest ones: those sharing the longest folder with the includer.
-        common = [len(os.path.commonpath([includer, c])) for c in fitting]
-        return [c for c, n in zip(fitting, common) if n == max(common)]
-
-    def home(self, path):
-        rel = os.path.relpath(path, self.src).split(os.sep)
-        depth = 2 if rel[0] in ("3rdparty", "plugins") else 1
-        return os.path.join(self.src, *rel[:depth])
+        return [c for c in candidates if c.endswith(tail)] or candidates
 
     def reached(self, starts):
         seen, todo = set(), list(starts)
@@ -291,8 +170,8 @@ class Tree:
                     todo.append(os.path.normpath(os.path.join(os.path.dirname(path),
                                                               name.strip())))
                 continue
-            for kind, name in self.conditions.includes(text):
-                todo.extend(self.resolve(path, kind, name))
+            for name in INCLUDE.findall(text):
+                todo.extend(self.resolve(path, name))
         return seen
 
 
@@ -354,6 +233,8 @@ def main():
     ap.add_argument("--map", required=True)
     ap.add_argument("--qt-prefix", required=True)
     ap.add_argument("--qt-source", required=True)
+    # The file the source of Qt's translations compiled in is published as.
+    ap.add_argument("--translations-source-name", required=True)
     ap.add_argument("--notice", required=True)
     ap.add_argument("--own", action="append", default=[])
     ap.add_argument("--artwork-licences", required=True)
@@ -380,17 +261,28 @@ def main():
         subprocess.run(["dpkg-source", "--no-check", "-x", dsc, "src"], cwd=tmp, check=True,
                        stdout=subprocess.DEVNULL)
         src = os.path.join(tmp, "src")
-        tree = Tree(src, Conditions(*read_config(args.qt_prefix, src)))
-        starts = set()
+        tree = Tree(src)
+        starts, untraced = set(), []
         for archive in qt_files:
-            for member in members.get(archive, ()):
-                starts.update(tree.sources_of(archive, member))
+            for member in sorted(members.get(archive, ())):
+                sources = tree.sources_of(archive, member)
+                starts.update(sources)
+                if not sources:
+                    untraced.append(f"{os.path.basename(archive)}({member})")
         reached = tree.reached(starts)
-        records = [r for r in read_records(src) if record_scope(r) & reached]
+        records = read_records(src)
+        if untraced:
+            # What they hold is not known here: every record of Qt's stands for it.
+            print("third_party_notices.py: no source found for " + ", ".join(untraced)
+                  + ": the notices name every component of Qt's source", file=sys.stderr)
+        else:
+            records = [r for r in records if record_scope(r) & reached]
         records.sort(key=lambda r: (r.get("Name") or r["Id"]).lower())
 
         out = []
-        out.append(HEADER.format(version=version))
+        names = {"qt_source": os.path.basename(args.qt_source),
+                 "translations_source": args.translations_source_name}
+        out.append(HEADER.format(**names))
         out.append(section("Contents / 目录"))
         out.append(row("Qt 5.15.8 (qtbase)", "LGPL-3.0-only (or GPL-2.0, GPL-3.0)"))
         for r in records:
@@ -485,27 +377,43 @@ Third-party notices of giftboard.exe
 本文件在构建时根据 giftboard.exe 实际链接的内容生成：它列出程序内含的每个第三方组件、
 其版权声明和许可证全文。程序自身的代码按 MIT 许可证发布（见 LICENSE）。
 
+源代码：构建本程序所用的 Qt 的源码和 Qt 翻译的源码，与构建时所用的完全相同，同本程序在
+同一处免费提供下载；只要本程序还在那里提供，这些源码也一直在那里提供。文件名为：
+  {qt_source}
+      Qt 5.15.8（qtbase），按 LGPLv3 使用
+  {translations_source}
+      Qt 的翻译；程序内含其中的 qtbase_zh_CN.qm，按 GPLv3 及 Qt 公司的 GPL 例外 1.0 使用
+两者都是 Debian 的源码包：.dsc 文件及其列出的全部文件。
+
 This file is made when the program is built, from what the linker put into giftboard.exe:
 every third-party component in it, with its notices and the full text of its licences. The
 program's own code is under the MIT licence (LICENSE).
 
-Qt 的源代码 / Qt's source: qtbase-opensource-src_{version}.tar
+Source code: the exact source of the Qt the program was built with, and of Qt's translations,
+is offered at the same place as the program, at no charge, for as long as the program is
+offered there, under these file names:
+  {qt_source}
+      Qt 5.15.8 (qtbase), used under the LGPLv3
+  {translations_source}
+      Qt's translations, of which qtbase_zh_CN.qm is compiled into the program, used under
+      the GPLv3 with The Qt Company GPL Exception 1.0
+Each is Debian's source package: the .dsc file and every file it lists.
 """
 
 QT_TEXT = """\
 本程序静态链接了 Qt 5.15.8（qtbase 模块，Debian 源码包 qtbase-opensource-src），按 GNU 宽通用
-公共许可证第 3 版（LGPLv3）使用。构建所用的 Qt 源码与每个发布版本一起发布，文件名为
-qtbase-opensource-src_<版本>.tar（含 .dsc 及其列出的全部文件）。您可以修改 Qt 后重新构建本程序：
-在 Debian 12 上取得本程序对应版本的源码，把 GIFTBOARD_QT_SOURCE 设为（修改后的）Qt 源码包，
-运行 scripts/windows-qt.sh 构建 Qt，再运行 scripts/windows.sh 构建程序（见源码中的 README.md）。
+公共许可证第 3 版（LGPLv3）使用。构建所用的 Qt 源码与本程序在同一处提供（文件名见本文件开头）。
+您可以修改 Qt 后重新构建本程序：在 Debian 12 上取得本程序对应版本的源码，把 GIFTBOARD_QT_SOURCE
+设为（修改后的）Qt 源码包，运行 scripts/windows-qt.sh 构建 Qt，再运行 scripts/windows.sh 构建
+程序（见源码中的 README.md）。
 
 The program links Qt 5.15.8 (qtbase, from Debian's source package qtbase-opensource-src)
 statically and uses it under the GNU Lesser General Public License version 3; Qt is also
 offered under the GPL versions 2 and 3, whose texts follow below. The exact Qt source the
-program was built from is published beside each release as qtbase-opensource-src_<version>.tar
-(the .dsc and every file it lists). To rebuild the program with a changed Qt: take the
-program's source of the same version, on Debian 12 run scripts/windows-qt.sh with
-GIFTBOARD_QT_SOURCE naming the (changed) source package, then scripts/windows.sh (README.md).
+program was built from is offered at the same place as the program (its file name is at the
+top of this file). To rebuild the program with a changed Qt: take the program's source of the
+same version, on Debian 12 run scripts/windows-qt.sh with GIFTBOARD_QT_SOURCE naming the
+(changed) source package, then scripts/windows.sh (README.md).
 
   The Qt Toolkit is Copyright (C) 2015 The Qt Company Ltd. and other contributors.
   Contact: https://www.qt.io/licensing/

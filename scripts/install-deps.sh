@@ -11,6 +11,8 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config
+    # The build's own scripts (the Debian changelog; the Windows notices).
+    python3
     qtbase5-dev qtbase5-dev-tools
     # Qt's own Chinese texts, compiled into the Linux and the Windows program.
     qttranslations5-l10n

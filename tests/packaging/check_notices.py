@@ -33,10 +33,13 @@ MEMBERS = {
     "adler32.o": "zlib", "deflate.o": "zlib", "inflate.o": "zlib",
     "bignum-dtoa.o": "doubleconversion", "double-to-string.o": "doubleconversion",
     "strtod.o": "doubleconversion", "md4c.o": "md4c",
+    # Qt Core compiles tinycbor's sources by including them (<cborencoder.c>).
+    "qcborcommon.o": "tinycbor", "qcborstreamreader.o": "tinycbor",
+    "qcborstreamwriter.o": "tinycbor",
     "qrc_qmake_webgradients.o": "webgradients",
 }
 # Texts the notices must hold whatever is linked: Qt's licence in full, the GPL texts it refers
-# to, the FreeType credit its licence asks for, and where Qt's source is.
+# to, the FreeType credit its licence asks for, and where Qt's and its translations' sources are.
 TEXTS = {
     "LGPLv3": ["GNU LESSER GENERAL PUBLIC LICENSE", "Version 3, 29 June 2007",
                "6. Revised Versions of the GNU Lesser General Public License."],
@@ -47,6 +50,9 @@ TEXTS = {
                         "The FreeType Project (www.freetype.org).  All rights reserved."],
     "FreeType licence": ["The FreeType Project LICENSE"],
     "Qt's source": ["scripts/windows-qt.sh", "GIFTBOARD_QT_SOURCE"],
+    # Qt's translation compiled in is GPLv3: its source is offered beside the program too.
+    "the sources' place": ["offered at the same place as the program",
+                           "qttranslations-opensource-src_"],
 }
 
 
