@@ -253,11 +253,14 @@ ctrl_held() { # ctrl_held <seconds> <keys> <condition...>
     return "$status"
 }
 # The whole text of a field as the program copies it, read back from the clipboard. The clipboard
-# holds a marker first: an empty field copies nothing, and the marker stays.
+# holds a marker first: an empty field copies nothing, and the marker stays. It is served to every
+# reader until the program's copy replaces it: Wine reads it too, as soon as it is there, and a
+# marker served once would leave Wine's clipboard waiting for it (a second or more) before the
+# program's copy could come.
 FIELD_MARKER='<nothing copied>'
 field_text() { # field_text <widget>
     local text
-    printf '%s' "$FIELD_MARKER" | timeout 5 xclip -i -selection clipboard -loops 1 \
+    printf '%s' "$FIELD_MARKER" | timeout 5 xclip -quiet -i -selection clipboard \
         >/dev/null 2>&1 &
     poll 2 clipboard_is "$FIELD_MARKER" >/dev/null || return 1
     board_click 1 "$1" || return 1
