@@ -71,7 +71,8 @@ for flag in "$@"; do
         locales+=(zh_CN.UTF-8 en_US.UTF-8)
         ;;
     --release)
-        # Both builds from the source archive (Qt for Windows from its source package too), the
+        # Both builds from the source archive (Qt for Windows from its source package too, which
+        # apt fetches, as it does that of Qt's translations, unless kept ones are given), the
         # archive itself (git, gzip), the .buildinfo's tools, signing (osslsigncode; openssl for
         # the signature of SHA256SUMS), and what a check of a release needs: 7-Zip to take the
         # signed uninstaller out of an installer, diffoscope (and zipinfo) to show a difference.

@@ -5,6 +5,10 @@
 #   giftboard-<version>-win64.exe     the Windows installer
 #   giftboard_<version>_<arch>.deb    the Linux package
 #   giftboard-<version>.tar.gz        the commit's source (git archive); the rest is built from it
+#   qtbase-opensource-src_<debian version>.tar
+#                                     the exact source of the Windows program's Qt (Debian's)
+#   qttranslations-opensource-src_<debian version>.tar
+#                                     the exact source of Qt's Chinese texts, in both programs
 #   giftboard-<version>.buildinfo     what built them: commit, time, every tool's version, checksums
 #   RELEASE-NOTES.md                  the version's section of CHANGELOG.md, Chinese first
 #   SHA256SUMS                        the SHA-256 checksums of all the above

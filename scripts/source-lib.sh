@@ -95,3 +95,63 @@ check_pinned_source() { # <tar> <package> <folder> [<pin file>]
     fi
     check_source_folder "$3" "$dsc" "$2"
 }
+
+# Keeps the checked files of the folder $1 as the tar $2: a plain tar of sorted names, with the
+# date of the package's newest changelog entry, owner 0 and mode 644, so that the same source
+# package gives the same bytes wherever it is kept.
+keep_source() { # <folder> <tar>
+    local folder=$1 kept=$2 debian_tar date
+    debian_tar=$(find "$folder" -maxdepth 1 -name '*.debian.tar.*' -printf '%f\n' | head -1)
+    [[ -n $debian_tar ]] || return 1
+    date=$(tar -xOf "$folder/$debian_tar" debian/changelog >"$folder.changelog" &&
+        dpkg-parsechangelog -l "$folder.changelog" -STimestamp) || return 1
+    rm -f "$folder.changelog"
+    [[ $date =~ ^[0-9]+$ ]] || return 1
+    (cd "$folder" && find . -maxdepth 1 -type f -printf '%f\n' | LC_ALL=C sort) |
+        tar --format=gnu --sort=name --mtime="@$date" --owner=0 --group=0 --numeric-owner \
+            --mode=0644 -C "$folder" -cf "$kept.partial" -T - || return 1
+    mv -f "$kept.partial" "$kept"
+}
+
+# The pinned source package of $1, checked, into the new folder $4, and kept as one tar in the
+# folder $2 (its name printed): taken from the tar that the variable named $3 gives, else from
+# the kept one, else from apt. A release publishes the kept tar, so that the exact source stays
+# available after Debian has moved on; that variable then names it for a later build.
+keep_pinned_source() { # <package> <cache folder> <variable> <folder>
+    local package=$1 variable=$3 folder=$4 hash dsc version kept given
+    read -r hash dsc < <(pinned_source "$package") || return 1
+    version=${dsc#"${package}"_}
+    version=${version%.dsc}
+    kept=$2/${dsc%.dsc}.tar
+    given=${!variable:-}
+    mkdir "$folder" || return 1
+    if [[ -n $given ]]; then
+        check_pinned_source "$given" "$package" "$folder" || {
+            echo "$variable is not the pinned $dsc: $given" >&2
+            return 1
+        }
+    elif [[ -f $kept ]]; then
+        check_pinned_source "$kept" "$package" "$folder" || {
+            echo "$kept is not the pinned $dsc: remove it" >&2
+            return 1
+        }
+    else
+        (cd "$folder" && apt-get source --download-only -qq "$package=$version" \
+            2>&1 | grep -v '^W: Download is performed unsandboxed' >&2) || true
+        if ! sha256sum -c --quiet --status <<<"$hash  $folder/$dsc" 2>/dev/null ||
+            ! check_source_folder "$folder" "$dsc" "$package"; then
+            echo "apt-get source did not give the pinned $dsc and the files it lists; Debian" \
+                "may have moved on, or its mirror lacks them: name a kept $package source" \
+                "package (the ${dsc%.dsc}.tar a release published) in $variable" >&2
+            return 1
+        fi
+    fi
+    # A given tar is kept again from its checked files: what is published is always checked.
+    if [[ -n $given || ! -f $kept ]]; then
+        keep_source "$folder" "$kept" || {
+            echo "could not keep the source package in $kept" >&2
+            return 1
+        }
+    fi
+    printf '%s\n' "$kept"
+}

@@ -2,9 +2,10 @@
 # Checks a release against the project's git tag by building it again. Run it from a checkout you
 # trust, with the release's tag v<version> (git fetch --tags), not from the archive it judges: the
 # checkout holds the tag the source is made from, the publisher's certificate fingerprints
-# (docs/publisher-certificates.txt), the pin of Qt's source (scripts/source-packages.sha256, as
-# the tag has it) and this script. Nothing of DIR is run, sourced or built from, but the source
-# archive once it is proven to be the tag's and Qt's source once it is proven to be the pinned one.
+# (docs/publisher-certificates.txt), the pins of the sources of Qt and its translations
+# (scripts/source-packages.sha256, as the tag has it) and this script. Nothing of DIR is run,
+# sourced or built from, but the source archive once it is proven to be the tag's and those
+# sources once each is proven to be the pinned one.
 #
 #   scripts/install-deps.sh --release     once, from the same checkout
 #   scripts/verify-release.sh DIR         DIR holds the downloaded release, SHA256SUMS included
@@ -24,16 +25,17 @@
 # 3. The anchor: the source archive is made again from the checkout's tag v<version>, as
 #    scripts/release.sh makes it (scripts/source-lib.sh), and the published one must be the same
 #    bytes, or, made by another gzip, hold the same tar (files, modes, times, commit); the record
-#    must name the tag's commit. Qt's source package must hold the .dsc the tag pins and exactly
-#    the files it lists.
+#    must name the tag's commit. Qt's source package, and that of its translations, must each hold
+#    the .dsc the tag pins and exactly the files it lists.
 # 4. The rebuild from the tag's source archive (scripts/release-build.sh, as scripts/release.sh
-#    made it), with the release's proven copy of Qt's source package, so that no network is needed
-#    for Qt and a release stays checkable after Debian has moved on. Qt for Windows comes from a
-#    cache of this script's own (GIFTBOARD_VERIFY_CACHE, else ~/.cache/giftboard-verify): only
-#    this step writes it, from the tag's scripts and the pinned source, so nothing of a release
-#    under judgement, nor a tree under development (~/.cache/giftboard), can have shaped it. A
-#    signed release has the signatures of its programs attached to the rebuilt ones (below).
-# 5. The verdict, about the files: PASS when every package, the source archive and Qt's source are
+#    made it), with the release's proven copies of the source packages of Qt and its translations,
+#    so that no network is needed for them and a release stays checkable after Debian has moved
+#    on. Qt for Windows comes from a cache of this script's own (GIFTBOARD_VERIFY_CACHE, else
+#    ~/.cache/giftboard-verify): only this step writes it, from the tag's scripts and the pinned
+#    source, so nothing of a release under judgement, nor a tree under development
+#    (~/.cache/giftboard), can have shaped it. A signed release has the signatures of its programs
+#    attached to the rebuilt ones (below).
+# 5. The verdict, about the files: PASS when every package, the source archive and the sources are
 #    byte for byte the rebuild's, the .buildinfo agrees with the rebuild's in what identifies the
 #    release (Source, Version, Commit, Source-Date-Epoch, Signed, the files' checksums), and
 #    SHA256SUMS has the rebuild's lines (the .buildinfo's line aside, which the fields judge).
@@ -61,7 +63,8 @@ dir=$(cd "$1" && pwd)
 cd "$(dirname "$0")/.."
 # shellcheck source-path=SCRIPTDIR source=source-lib.sh
 . scripts/source-lib.sh
-unset GIFTBOARD_SIGN_PFX GIFTBOARD_SIGN_PASSWORD_FILE GIFTBOARD_SIGN_ATTACH GIFTBOARD_QT_SOURCE
+unset GIFTBOARD_SIGN_PFX GIFTBOARD_SIGN_PASSWORD_FILE GIFTBOARD_SIGN_ATTACH GIFTBOARD_QT_SOURCE \
+    GIFTBOARD_QT_TRANSLATIONS_SOURCE
 pins_file=docs/publisher-certificates.txt
 verify_cache=${GIFTBOARD_VERIFY_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/giftboard-verify}
 
@@ -136,7 +139,7 @@ done
 there() { [[ -z ${sums[$1]:-} || -f $dir/$1 ]]; }
 
 # What the release must list, each once: one .buildinfo, whose name gives the version, the source
-# archive, Qt's source.
+# archive, Qt's source and its translations' source.
 one() { # <what> <glob>
     local found=() name
     for name in "${listed[@]}"; do
@@ -164,6 +167,8 @@ if there "$buildinfo_name"; then
 fi
 archive_name=$(one "source archive" "giftboard-$version.tar.gz")
 qt_source_name=$(one "Qt source package" "qtbase-opensource-src_*.tar")
+translations_source_name=$(one "Qt translations' source package" \
+    "qttranslations-opensource-src_*.tar")
 
 # 2. The signature, against the fingerprints this checkout pins, and since when releases are
 # signed.
@@ -277,28 +282,38 @@ if there "$buildinfo_name"; then
         fail "$buildinfo_name records the commit '$(field Commit | visible)', not $tag's" \
             "$tag_commit"
 fi
-qt_input=
-if ! there "$qt_source_name"; then
-    unchecked+=("Qt's source package $qt_source_name: absent")
-else
-    git show "$tag_commit:scripts/source-packages.sha256" >"$work/pins.sha256" 2>/dev/null ||
-        fail "$tag pins no Qt source (scripts/source-packages.sha256)"
-    read -r _ pinned_dsc < <(pinned_source qtbase-opensource-src "$work/pins.sha256") ||
-        fail "$tag pins no Qt source (above)"
-    mkdir "$work/qt" "$work/qt-check"
-    cp "$dir/$qt_source_name" "$work/qt/"
-    if [[ $qt_source_name != "${pinned_dsc%.dsc}.tar" ]] ||
-        ! check_pinned_source "$work/qt/$qt_source_name" qtbase-opensource-src "$work/qt-check" \
-            "$work/pins.sha256" 2>"$work/qt.log"; then
-        visible <"$work/qt.log" | sed 's/^/    /' >&2
-        fail "$qt_source_name is not the Qt source that $tag pins ($pinned_dsc and the files it" \
-            "lists); nothing is built"
+# A published Debian source package: the one the tag pins, its .dsc and exactly the files it
+# lists; its proven copy, beside the tag's source archive, in the variable named $3.
+pinned_copy() { # <name> <package> <variable> <what>
+    local name=$1 package=$2 pinned_dsc
+    if ! there "$name"; then
+        unchecked+=("$4 $name: absent")
+        return 0
     fi
-    rm -rf "$work/qt-check"
-    say "$qt_source_name: the Qt source $tag pins ($pinned_dsc)"
-    checked+=("$qt_source_name is the Qt source $tag pins")
-    qt_input=$work/qt/$qt_source_name
-fi
+    [[ -f $work/pins.sha256 ]] ||
+        git show "$tag_commit:scripts/source-packages.sha256" >"$work/pins.sha256" 2>/dev/null ||
+        fail "$tag pins no source packages (scripts/source-packages.sha256)"
+    read -r _ pinned_dsc < <(pinned_source "$package" "$work/pins.sha256") ||
+        fail "$tag pins no $package (above)"
+    mkdir "$work/check"
+    cp "$dir/$name" "$work/source/"
+    if [[ $name != "${pinned_dsc%.dsc}.tar" ]] ||
+        ! check_pinned_source "$work/source/$name" "$package" "$work/check" \
+            "$work/pins.sha256" 2>"$work/check.log"; then
+        visible <"$work/check.log" | sed 's/^/    /' >&2
+        fail "$name is not the $4 that $tag pins ($pinned_dsc and the files it lists);" \
+            "nothing is built"
+    fi
+    rm -rf "$work/check"
+    say "$name: the $4 that $tag pins ($pinned_dsc)"
+    checked+=("$name is the $4 that $tag pins")
+    printf -v "$3" '%s' "$work/source/$name"
+}
+qt_input=''
+translations_input=''
+pinned_copy "$qt_source_name" qtbase-opensource-src qt_input "Qt source"
+pinned_copy "$translations_source_name" qttranslations-opensource-src translations_input \
+    "source of Qt's translations"
 
 if ! $rebuild; then
     unchecked+=("that the packages are what the source gives: not rebuilt (without --no-rebuild)")
@@ -357,9 +372,10 @@ show_notes() { # <heading>
     printf '  %s\n' "${tool_notes[@]}"
 }
 
-# Every file again, from the tag's source archive and the pinned Qt source, with Qt for Windows
-# from this script's own cache.
+# Every file again, from the tag's source archive and the pinned sources of Qt and its
+# translations, with Qt for Windows from this script's own cache.
 GIFTBOARD_CACHE=$verify_cache GIFTBOARD_SIGN_ATTACH=$attach GIFTBOARD_QT_SOURCE=$qt_input \
+    GIFTBOARD_QT_TRANSLATIONS_SOURCE=$translations_input \
     scripts/release-build.sh "$build_archive" "$work/rebuilt" || {
     predicted=$(GIFTBOARD_SIGN_ATTACH=$attach scripts/release-build.sh --tools)
     compare_tools package "$(block Installed-Build-Depends)" "$predicted"

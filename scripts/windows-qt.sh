@@ -54,22 +54,6 @@ cross_tools=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-ming
 tool_versions() {
     dpkg-query -W -f='${Package} ${Version}\n' "${cross_tools[@]}" 2>/dev/null
 }
-# The kept file: the folder's files (checked) in a plain tar of sorted names, with the date of
-# the package's newest changelog entry, owner 0 and mode 644, so that the same source package
-# gives the same bytes wherever it is kept.
-keep_source() {
-    local folder=$1 dsc=$2 kept=$3 debian_tar date
-    debian_tar=$(find "$folder" -maxdepth 1 -name '*.debian.tar.*' -printf '%f\n' | head -1)
-    date=$(tar -xOf "$folder/$debian_tar" debian/changelog > "$folder.changelog" &&
-        dpkg-parsechangelog -l "$folder.changelog" -STimestamp) || return 1
-    rm -f "$folder.changelog"
-    [[ $date =~ ^[0-9]+$ ]] || return 1
-    (cd "$folder" && find . -maxdepth 1 -type f -printf '%f\n' | LC_ALL=C sort) |
-        tar --format=gnu --sort=name --mtime="@$date" --owner=0 --group=0 --numeric-owner \
-            --mode=0644 -C "$folder" -cf "$kept.partial" -T - || return 1
-    mv -f "$kept.partial" "$kept"
-}
-
 mode=${1:-}
 case $mode in
 "") scripts/install-deps.sh --windows-qt >&2 ;;
@@ -88,7 +72,6 @@ esac
 mkdir -p "$cache_root"
 scratch=$(mktemp -d "$cache_root/.scratch.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
-given="$scratch/given"
 read -r dsc_hash dsc < <(pinned_source qtbase-opensource-src) || exit 1
 if [[ $dsc != qtbase-opensource-src_"$upstream_version"*.dsc ]]; then
     echo "scripts/source-packages.sha256 pins $dsc, not qtbase $upstream_version" >&2
@@ -96,11 +79,14 @@ if [[ $dsc != qtbase-opensource-src_"$upstream_version"*.dsc ]]; then
 fi
 if [[ -n ${GIFTBOARD_QT_SOURCE:-} ]]; then
     GIFTBOARD_QT_SOURCE=$(realpath -e -- "$GIFTBOARD_QT_SOURCE") || exit 1
-    mkdir "$given"
-    check_pinned_source "$GIFTBOARD_QT_SOURCE" qtbase-opensource-src "$given" || {
-        echo "GIFTBOARD_QT_SOURCE is not the pinned $dsc: $GIFTBOARD_QT_SOURCE" >&2
-        exit 1
-    }
+    # Checked here in the modes that take no source; the others check it as they keep it.
+    if [[ $mode == --print || $mode == --inputs ]]; then
+        mkdir "$scratch/given"
+        check_pinned_source "$GIFTBOARD_QT_SOURCE" qtbase-opensource-src "$scratch/given" || {
+            echo "GIFTBOARD_QT_SOURCE is not the pinned $dsc: $GIFTBOARD_QT_SOURCE" >&2
+            exit 1
+        }
+    fi
 fi
 source_version=${dsc#qtbase-opensource-src_}
 source_version=${source_version%.dsc}
@@ -117,7 +103,6 @@ inputs() {
 }
 key=$(inputs | sha256sum | cut -c1-12)
 prefix="$cache_root/qt-$upstream_version-win64-static-$key"
-kept="$cache_root/${dsc%.dsc}.tar"
 
 if [[ $mode == --print ]]; then
     echo "$prefix"
@@ -136,35 +121,8 @@ fi
 
 # The source package, checked against the pin and kept (fetched by apt unless given).
 source_files="$scratch/source"
-if [[ -f $kept ]]; then
-    mkdir "$source_files"
-    tar -xf "$kept" -C "$source_files" --no-same-owner --no-same-permissions
-elif [[ -d $given ]]; then
-    source_files=$given
-else
-    mkdir "$source_files"
-    (
-        cd "$source_files"
-        apt-get source --download-only -qq "qtbase-opensource-src=$source_version" >&2
-    ) 2>&1 | grep -v '^W: Download is performed unsandboxed' >&2 || true
-    if [[ ! -f "$source_files/$dsc" ]] ||
-        ! sha256sum -c --quiet <<< "$dsc_hash  $source_files/$dsc" >&2; then
-        echo "apt-get source did not give the pinned $dsc; Debian may have moved on: name the" \
-            "file a release published (qtbase-opensource-src_*.tar) in GIFTBOARD_QT_SOURCE" >&2
-        exit 1
-    fi
-fi
-if ! check_source_folder "$source_files" "$dsc" qtbase-opensource-src ||
-    ! sha256sum -c --quiet <<< "$dsc_hash  $source_files/$dsc" >&2; then
-    echo "The source package for qtbase $source_version fails its check (${kept})" >&2
-    exit 1
-fi
-if [[ ! -f $kept ]]; then
-    keep_source "$source_files" "$dsc" "$kept" || {
-        echo "Could not keep the source package in $kept" >&2
-        exit 1
-    }
-fi
+kept=$(keep_pinned_source qtbase-opensource-src "$cache_root" GIFTBOARD_QT_SOURCE \
+    "$source_files") || exit 1
 if [[ $mode == --source ]]; then
     echo "Qt's source package: $(stat -c %s "$kept") bytes" >&2
     echo "$kept"

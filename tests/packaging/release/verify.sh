@@ -4,11 +4,11 @@
 # of a repository of its own, released by the real scripts/release.sh, which tags it: PASS when
 # the files are the same though the tools or the compressor differ (notes); FAIL, naming the source
 # archive and running nothing of it, on a consistent release from another tree; FAIL on a changed
-# package, on a file that fails its checksum (before anything is built), on a Qt source that is not
-# the pinned one, on a signature by a certificate that is not pinned or over other checksums, on a
-# missing signature the record promises or that releases of its version have, and on a name in
-# SHA256SUMS that is not a plain file name (unshown). --no-rebuild checks the files that are there
-# and says what it did not check. The certificates are made here and thrown away.
+# package, on a file that fails its checksum (before anything is built), on a source of Qt or of
+# its translations that is not the pinned one or is missing, on a signature by a certificate
+# that is not pinned or over other checksums, on a missing signature the record promises or that
+# releases of its version have, and on a name in SHA256SUMS that is not a plain file name
+# (unshown). --no-rebuild checks the files that are there and says what it did not check. The certificates are made here and thrown away.
 #
 #   verify.sh <source>
 set -euo pipefail
@@ -22,14 +22,19 @@ has() { grep -qF -- "$2" "$1"; }
 lacks() { ! grep -qF -- "$2" "$1"; }
 commit() { git -C "$1" -c user.name=t -c user.email=t@t.invalid commit -qm "$2"; }
 
-# A Qt source package of its own, kept as one tar: a .dsc and the file it lists.
+# Source packages of its own for Qt and its translations, each kept as one tar: a .dsc and the
+# file it lists.
 qt=qtbase-opensource-src_5.15.8-1.tar
+translations=qttranslations-opensource-src_5.15.8-1.tar
 qt_package() { # <tar> <content of the listed file> [<another line of the .dsc>]
-    local d orig=qtbase-opensource-src_5.15.8.orig.tar.xz dsc=qtbase-opensource-src_5.15.8-1.dsc
+    local d package=${1##*/} orig dsc
+    package=${package%%_*}
+    [[ $package == qttranslations-opensource-src ]] || package=qtbase-opensource-src
+    orig=${package}_5.15.8.orig.tar.xz dsc=${package}_5.15.8-1.dsc
     d=$(mktemp -d "$t/qt.XXXXXX")
     printf '%s\n' "$2" >"$d/$orig"
     {
-        printf 'Format: 3.0 (quilt)\nSource: qtbase-opensource-src\nVersion: 5.15.8-1\n'
+        printf 'Format: 3.0 (quilt)\nSource: %s\nVersion: 5.15.8-1\n' "$package"
         [[ -z ${3:-} ]] || echo "$3"
         echo "Checksums-Sha256:"
         echo " $(sha256sum <"$d/$orig" | cut -d' ' -f1) $(stat -c %s "$d/$orig") $orig"
@@ -39,15 +44,16 @@ qt_package() { # <tar> <content of the listed file> [<another line of the .dsc>]
 }
 mkdir "$t/qt"
 qt_package "$t/qt/$qt" "qt source"
+qt_package "$t/qt/$translations" "translations source"
 
 # The project's repository as the verifier has it: the real release and verify scripts, the
-# stand-in build, the pin of that Qt source, the publisher's fingerprints.
+# stand-in build, the pins of those sources, the publisher's fingerprints.
 checkout=$t/checkout
 mkdir -p "$checkout/scripts" "$checkout/docs" "$checkout/data"
 cp "$source/scripts/verify-release.sh" "$source/scripts/release.sh" \
     "$source/scripts/source-lib.sh" "$checkout/scripts/"
 cp "$source/tests/packaging/release/release-build-standin.sh" "$checkout/scripts/release-build.sh"
-cp "$t"/qt.*.pin "$checkout/scripts/source-packages.sha256"
+cat "$t"/qt.*.pin >"$checkout/scripts/source-packages.sha256"
 printf 'project(giftboard\n    VERSION 1.2.3\n    LANGUAGES CXX)\n' >"$checkout/CMakeLists.txt"
 printf '# Changelog\n\n## [1.2.3] - 2026-01-02\n\n- 测试\n' >"$checkout/CHANGELOG.md"
 printf '<release version="1.2.3" date="2026-01-02"/>\n' >"$checkout/data/test.metainfo.xml"
@@ -83,6 +89,7 @@ pin() { # [<line>...]: the checkout's docs/publisher-certificates.txt: the publi
 }
 
 # The published release, made with the recorded tools on Debian 12.8 and tagged.
+export GIFTBOARD_QT_TRANSLATIONS_SOURCE=$t/qt/$translations
 GIFTBOARD_QT_SOURCE=$t/qt/$qt STANDIN_TOOLS="cmake (= 3.25.1-1)" \
     "$checkout/scripts/release.sh" "$t/published" >"$t/release.out" 2>&1 ||
     fatal "the release failed: $(cat "$t/release.out")"
@@ -122,7 +129,10 @@ check "tool drift: the tools as notes" has "$t/drift.out" "here:     cmake (= 3.
 check "tool drift: the Debian release as a note" has "$t/drift.out" "here:     12.9"
 check "tool drift: unsigned, said so" has "$t/drift.out" "UNSIGNED"
 check "the rebuild is of the tag's source archive" has "$t/drift.calls" "/source/giftboard-1.2.3"
-check "the rebuild uses a copy of the release's Qt source" has "$t/drift.calls" "/qt/$qt"
+for variable in qt:$qt translations:$translations; do
+    check "the rebuild uses a proven copy of the release's ${variable%%:*} source" \
+        grep -qE " ${variable%%:*}=[^ ]*/source/${variable#*:} " "$t/drift.calls"
+done
 check "nothing of the release folder is built from" lacks "$t/drift.calls" "$t/drift/"
 check "Qt for Windows from verify's own cache" has "$t/drift.calls" "cache=$t/xdg/giftboard-verify"
 
@@ -188,22 +198,38 @@ check "bad checksum: named" has "$t/corrupt.out" \
     "giftboard-1.2.3.tar.gz: does not match its checksum"
 check "bad checksum: nothing built" eval '! built corrupt'
 
-# Qt's source: another .dsc (its files matching it), or the pinned .dsc with another file.
-qt_package "$t/qt/other-dsc.tar" "qt source" "Comment: another"
-mkdir "$t/qt/other-file"
-tar -xf "$t/qt/$qt" -C "$t/qt/other-file"
-echo "another qt source" >"$t/qt/other-file/qtbase-opensource-src_5.15.8.orig.tar.xz"
-tar -cf "$t/qt/other-file.tar" -C "$t/qt/other-file" qtbase-opensource-src_5.15.8-1.dsc \
-    qtbase-opensource-src_5.15.8.orig.tar.xz
-for case in other-dsc other-file; do
-    release "$case"
-    cp "$t/qt/$case.tar" "$t/$case/$qt"
-    resum "$t/$case"
-    verify "$case"
-    check "Qt source, $case: FAIL" status "$case" 1
-    check "Qt source, $case: named" has "$t/$case.out" "$qt is not the Qt source that v1.2.3 pins"
-    check "Qt source, $case: nothing built" eval "! built $case"
-done
+# The sources of Qt and of its translations: another .dsc (its files matching it), the pinned
+# .dsc with another file, or none at all (as releases were before the translations' source).
+# <case> <published tar> <what verify calls it>
+while read -r case tar what; do
+    package=${tar%%_*}
+    mkdir "$t/qt/$case"
+    qt_package "$t/qt/$case/$tar" "$case source" "Comment: another"
+    release "$case-dsc"
+    cp "$t/qt/$case/$tar" "$t/$case-dsc/$tar"
+    mkdir "$t/qt/$case/file"
+    tar -xf "$t/qt/$tar" -C "$t/qt/$case/file"
+    echo "another source" >"$t/qt/$case/file/${package}_5.15.8.orig.tar.xz"
+    release "$case-file"
+    tar -cf "$t/$case-file/$tar" -C "$t/qt/$case/file" "${package}_5.15.8-1.dsc" \
+        "${package}_5.15.8.orig.tar.xz"
+    release "$case-none"
+    rm "$t/$case-none/$tar"
+    sed -i "/ $tar\$/d" "$t/$case-none/SHA256SUMS"
+    for name in "$case-dsc" "$case-file" "$case-none"; do
+        resum "$t/$name"
+        verify "$name"
+        check "$name: FAIL" status "$name" 1
+        check "$name: nothing built" eval "! built $name"
+    done
+    for name in "$case-dsc" "$case-file"; do
+        check "$name: named" has "$t/$name.out" "$tar is not the ${what//_/ } that v1.2.3 pins"
+    done
+    check "$case-none: missing, said" has "$t/$case-none.out" "should list one"
+done <<CASES
+qt $qt Qt_source
+translations $translations source_of_Qt's_translations
+CASES
 
 # Names in SHA256SUMS are plain file names; another FAILs and is not shown, in a Chinese locale
 # too (where A-Z also takes other letters).

@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# shellcheck disable=SC2016 # the conditions are evaluated by check
+# The source packages a release publishes, kept by the one shared way (scripts/source-lib.sh) of
+# scripts/qt-translations-source.sh (Qt's Chinese texts) and scripts/windows-qt.sh --source (Qt),
+# on stand-in packages made here with dpkg-source and pinned in a checkout of their own, apt-get
+# standing in too: where apt gives the .dsc but not its files (a mirror's 404s, as on this
+# machine) the script fails naming the package and the variable that names a kept one, and keeps
+# nothing; where apt gives them all, or the variable names a kept one, the same checked tar is
+# kept; a tar of another .dsc is refused; the translations' source of another version than the
+# installed qttranslations5-l10n's is refused before anything is fetched.
+# Exit 77 (skipped) where qttranslations5-l10n or the Windows Qt's tools are not installed.
+#
+#   sources.sh <source>
+set -euo pipefail
+source=$(cd "$1" && pwd)
+t=$(mktemp -d "${TMPDIR:-/tmp}/release-sources-test.XXXXXX")
+trap 'rm -rf "$t"' EXIT
+# shellcheck source=../../session/session.sh
+. "$(dirname "$0")/../../session/session.sh"
+# shellcheck source=../../../scripts/source-lib.sh
+. "$source/scripts/source-lib.sh"
+# shellcheck source=standin-package.sh
+. "$(dirname "$0")/standin-package.sh"
+report_begin release_sources
+has() { grep -qF -- "$2" "$1"; }
+
+installed=$(dpkg-query -W -f='${source:Version}' qttranslations5-l10n 2>/dev/null) || {
+    echo "SKIP: release_sources: qttranslations5-l10n is not installed"
+    exit 77
+}
+installed=${installed#*:}
+"$source/scripts/install-deps.sh" --check --windows-qt >/dev/null 2>&1 || {
+    echo "SKIP: release_sources: the Windows Qt's tools are not installed"
+    exit 77
+}
+
+# Each package, and another of the same name and version, its .dsc another (a tar of it, too).
+translations="qttranslations-opensource-src"
+qtbase="qtbase-opensource-src"
+for line in "$translations $installed" "$qtbase 5.15.8+standin-1"; do
+    read -r name version <<<"$line"
+    standin_package "$t/$name" "$name" "$version" "the source"
+    standin_package "$t/other-$name" "$name" "$version" "another source"
+    (cd "$t/other-$name" && tar -cf "$t/other-$name.tar" -- *)
+done
+standin_package "$t/version" "$translations" "$installed+1" "the source"
+
+# A checkout with the scripts and those pins.
+checkout=$t/checkout
+mkdir -p "$checkout/scripts"
+cp "$source/scripts/qt-translations-source.sh" "$source/scripts/windows-qt.sh" \
+    "$source/scripts/install-deps.sh" "$source/scripts/source-lib.sh" "$checkout/scripts/"
+pin() { cat "$@" >"$checkout/scripts/source-packages.sha256"; }
+pin "$t/$translations.pin" "$t/$qtbase.pin"
+
+# apt-get as the mirror answers: STANDIN_APT=all gives the .dsc and its files, =dsc the .dsc
+# alone and fails as apt does on a 404. Each call is logged.
+mkdir "$t/bin"
+cat >"$t/bin/apt-get" <<EOF
+#!/bin/bash
+echo "\$*" >>"$t/apt.calls"
+request=\${*: -1}
+folder=$t/\${request%%=*}
+cp "\$folder/\${request/=/_}.dsc" .
+[[ \$STANDIN_APT == all ]] || { echo "E: Failed to fetch (404  Not Found)" >&2; exit 100; }
+find "\$folder" -maxdepth 1 -name '*.tar.xz' -exec cp {} . \;
+EOF
+chmod +x "$t/bin/apt-get"
+
+# keep <case> <script[,argument]> <apt> [<environment>...]: its output and status.
+keep() {
+    local case=$1 command apt=$3
+    IFS=, read -ra command <<<"$2"
+    shift 3
+    rm -f "$t/apt.calls"
+    set +e
+    env PATH="$t/bin:$PATH" GIFTBOARD_CACHE="$t/$case.cache" STANDIN_APT="$apt" "$@" \
+        "$checkout/scripts/${command[0]}" "${command[@]:1}" >"$t/$case.out" 2>"$t/$case.err"
+    echo $? >"$t/$case.status"
+    set -e
+    sed "s/^/    [$case] /" "$t/$case.err" "$t/$case.out"
+}
+status() { [[ $(cat "$t/$1.status") == "$2" ]]; }
+kept() { tail -n 1 "$t/$1.out"; }
+cache_empty() { [[ -z $(find "$t/$1.cache" -name '*.tar' 2>/dev/null) ]]; }
+pinned() { # <case> <package>: the tar it printed is the pinned package, in the cache
+    local tar
+    tar=$(kept "$1")
+    [[ $tar == "$t/$1.cache/"$2_*.tar ]] && mkdir "$t/$1.check" &&
+        check_pinned_source "$tar" "$2" "$t/$1.check" "$checkout/scripts/source-packages.sha256"
+}
+
+# <label> <script> <package> <variable>: each package by its script, with the same cases.
+while read -r label script name variable; do
+    keep "$label-404" "$script" dsc
+    check "$label, apt gives only the .dsc: fails" status "$label-404" 1
+    check "$label, apt gives only the .dsc: names $name" has "$t/$label-404.err" "$name"
+    check "$label, apt gives only the .dsc: names $variable" has "$t/$label-404.err" "$variable"
+    check "$label, apt gives only the .dsc: keeps nothing" cache_empty "$label-404"
+
+    keep "$label-apt" "$script" all
+    check "$label, from apt: kept" status "$label-apt" 0
+    check "$label, from apt: the pinned package, checked" pinned "$label-apt" "$name"
+
+    cp "$(kept "$label-apt")" "$t/$label-published.tar"
+    keep "$label-given" "$script" dsc "$variable=$t/$label-published.tar"
+    check "$label, given: kept" status "$label-given" 0
+    check "$label, given: apt not asked" eval '[[ ! -f $t/apt.calls ]]'
+    check "$label, given: the same bytes as from apt" \
+        cmp "$(kept "$label-given")" "$t/$label-published.tar"
+
+    keep "$label-other" "$script" all "$variable=$t/other-$name.tar"
+    check "$label, another .dsc given: fails" status "$label-other" 1
+    check "$label, another .dsc given: names $variable" has "$t/$label-other.err" \
+        "$variable is not the pinned"
+    check "$label, another .dsc given: keeps nothing" cache_empty "$label-other"
+done <<CASES
+translations qt-translations-source.sh $translations GIFTBOARD_QT_TRANSLATIONS_SOURCE
+qtbase windows-qt.sh,--source $qtbase GIFTBOARD_QT_SOURCE
+CASES
+
+# Pinned: another version than the one qttranslations5-l10n is installed from.
+pin "$t/version.pin" "$t/$qtbase.pin"
+keep version qt-translations-source.sh all
+check "another version than the installed: fails" status version 1
+check "another version than the installed: says so" has "$t/version.err" \
+    "installed from the source version $installed, not the pinned"
+check "another version than the installed: apt not asked" eval '[[ ! -f $t/apt.calls ]]'
+
+report_end
