@@ -21,7 +21,7 @@ public:
     void reset() override;
 
     // Shows a composition in the focus object, as typing into the input method does.
-    Q_INVOKABLE void compose(const QString &preedit);
+    Q_INVOKABLE void compose(const QString &text);
     // "commit", "reset" or "never".
     Q_INVOKABLE void commitOn(const QString &call);
     Q_INVOKABLE bool isComposing() const { return !preedit.isEmpty(); }
