@@ -404,16 +404,17 @@ QT_TEXT = """\
 本程序静态链接了 Qt 5.15.8（qtbase 模块，Debian 源码包 qtbase-opensource-src），按 GNU 宽通用
 公共许可证第 3 版（LGPLv3）使用。构建所用的 Qt 源码与本程序在同一处提供（文件名见本文件开头）。
 您可以修改 Qt 后重新构建本程序：在 Debian 12 上取得本程序对应版本的源码，把 GIFTBOARD_QT_SOURCE
-设为（修改后的）Qt 源码包，运行 scripts/windows-qt.sh 构建 Qt，再运行 scripts/windows.sh 构建
-程序（见源码中的 README.md）。
+设为（修改后的）Qt 源码包，把它的 .dsc 的校验值写进 scripts/source-packages.sha256，运行
+scripts/windows-qt.sh 构建 Qt，再运行 scripts/windows.sh 构建程序（见源码中的 docs/windows.md）。
 
 The program links Qt 5.15.8 (qtbase, from Debian's source package qtbase-opensource-src)
 statically and uses it under the GNU Lesser General Public License version 3; Qt is also
 offered under the GPL versions 2 and 3, whose texts follow below. The exact Qt source the
 program was built from is offered at the same place as the program (its file name is at the
 top of this file). To rebuild the program with a changed Qt: take the program's source of the
-same version, on Debian 12 run scripts/windows-qt.sh with GIFTBOARD_QT_SOURCE naming the
-(changed) source package, then scripts/windows.sh (README.md).
+same version, on Debian 12 pin the (changed) source package's .dsc in
+scripts/source-packages.sha256, run scripts/windows-qt.sh with GIFTBOARD_QT_SOURCE naming it,
+then scripts/windows.sh (docs/windows.md).
 
   The Qt Toolkit is Copyright (C) 2015 The Qt Company Ltd. and other contributors.
   Contact: https://www.qt.io/licensing/
