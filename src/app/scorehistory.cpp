@@ -81,9 +81,7 @@ void ScoreHistory::redo()
     if (done == commands.size())
         return;
     commands[done++]->redo();
-    const auto step = std::find(undone.rbegin(), undone.rend(), nullptr);
-    if (step != undone.rend())
-        undone.erase(std::next(step).base());
+    takeNewestUndone(nullptr);
     updateActions();
 }
 
@@ -172,9 +170,14 @@ void ScoreHistory::fieldRedo(TypedField *field)
 {
     // The field's redo drops its own undos from the list once it has nothing left to redo.
     field->redo();
-    const auto own = std::find(undone.rbegin(), undone.rend(), field);
-    if (own != undone.rend())
-        undone.erase(std::next(own).base());
+    takeNewestUndone(field);
+}
+
+void ScoreHistory::takeNewestUndone(const TypedField *owner)
+{
+    const auto newest = std::find(undone.rbegin(), undone.rend(), owner);
+    if (newest != undone.rend())
+        undone.erase(std::next(newest).base());
 }
 
 void ScoreHistory::forgetUndone(const TypedField *field)

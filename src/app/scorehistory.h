@@ -54,6 +54,8 @@ private:
     bool fieldRedoesFirst(const TypedField *field) const;
     void fieldUndo(TypedField *field);
     void fieldRedo(TypedField *field);
+    // Drops the newest undo of the owner (null: a step's), which a redo has just taken back.
+    void takeNewestUndone(const TypedField *owner);
     void forgetUndone(const TypedField *field);
 
     void dropNewest();
