@@ -107,10 +107,14 @@ done <"$dir/SHA256SUMS"
 [[ ${#listed[@]} -gt 0 ]] || fail "SHA256SUMS lists no file"
 bad=()
 absent=()
+present=()
 for name in "${listed[@]}"; do
     if [[ ! -f $dir/$name ]]; then
         absent+=("$name")
-    elif [[ $(sha256sum <"$dir/$name" | cut -d' ' -f1) != "${sums[$name]}" ]]; then
+        continue
+    fi
+    present+=("$name")
+    if [[ $(sha256sum <"$dir/$name" | cut -d' ' -f1) != "${sums[$name]}" ]]; then
         say "$name: does not match its checksum in SHA256SUMS"
         bad+=("$name")
     fi
@@ -128,7 +132,11 @@ if [[ ${#absent[@]} -eq 0 ]]; then
     checked+=("every file SHA256SUMS lists matches it")
 else
     say "every file that is there matches SHA256SUMS; absent, not checked: ${absent[*]}"
-    checked+=("the $((${#listed[@]} - ${#absent[@]})) files that are there match SHA256SUMS")
+    if [[ ${#present[@]} -gt 0 ]]; then
+        checked+=("the files that are there match SHA256SUMS: ${present[*]}")
+    else
+        checked+=("SHA256SUMS alone: none of the files it lists is there")
+    fi
     unchecked+=("the absent files: ${absent[*]}")
 fi
 for f in "$dir"/*; do
