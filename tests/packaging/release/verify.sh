@@ -256,6 +256,8 @@ check "download in part: no FAIL for the absent files" status windows 0
 check "download in part: the absent named" eval \
     'grep -q "absent, not checked: .*RELEASE-NOTES.md" "$t/windows.out"'
 check "download in part: what was not checked" has "$t/windows.out" "not checked:"
+check "download in part: the checked named" has "$t/windows.out" \
+    "the files that are there match SHA256SUMS: giftboard-1.2.3-win64.exe giftboard-1.2.3-win64.zip"
 check "download in part: no bare PASS" lacks "$t/windows.out" "verify-release: PASS:"
 check "download in part: unsigned, said so" has "$t/windows.out" "PASS (unsigned, not rebuilt)"
 verify windows
