@@ -5,6 +5,7 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QTextDocument>
 
 TypedField::TypedField(QWidget *field, QLineEdit *line, QPlainTextEdit *editor)
@@ -79,34 +80,113 @@ void TypedField::redo()
 
 void TypedField::setText(const QString &text, Revision revision)
 {
+    // A step's first setting of the field is the only one to a revision it has not been at.
+    const bool newChange = revision > reached;
     ignoreChanges = true;
+    if (newChange) {
+        keptAt = 0;
+        keptRedo.clear();
+    } else if (canRedo()) {
+        keepRedo();
+    }
     // Setting the text also drops the field's own undo history, which then starts here.
     if (line)
         line->setText(text);
     else
         editor->setPlainText(text);
+    if (revision == keptAt)
+        restoreRedo();
     ignoreChanges = false;
     base = revision;
     current = revision;
+    reached = qMax(reached, revision);
     seen = this->text();
     seenUndoable = canUndo();
-    emit redoDropped();
+    if (newChange)
+        emit redoDropped();
+}
+
+// Neither widget hands out its history, so the redo is played through and each of its steps
+// noted as the characters it changed.
+void TypedField::keepRedo()
+{
+    keptAt = current;
+    keptRedo.clear();
+    QString before = text();
+    while (canRedo()) {
+        redo();
+        const QString after = text();
+        const int shorter = int(qMin(before.size(), after.size()));
+        int start = 0;
+        while (start < shorter && before.at(start) == after.at(start))
+            ++start;
+        int end = 0;
+        while (end < shorter - start &&
+               before.at(before.size() - 1 - end) == after.at(after.size() - 1 - end))
+            ++end;
+        // A redo that only moves the cursor or the selection leaves nothing to bring back.
+        if (before != after)
+            keptRedo.append({start, int(before.size()) - start - end,
+                             after.mid(start, after.size() - start - end)});
+        before = after;
+    }
+}
+
+// The kept steps made again, each one change, and taken back: the field's redo has them again.
+void TypedField::restoreRedo()
+{
+    for (const Edit &edit : qAsConst(keptRedo))
+        apply(edit);
+    while (canUndo())
+        undo();
+    keptAt = 0;
+    keptRedo.clear();
+}
+
+void TypedField::apply(const Edit &edit)
+{
+    if (editor) {
+        // An edit block is one change, which the next one never merges into.
+        QTextCursor cursor(editor->document());
+        cursor.beginEditBlock();
+        cursor.setPosition(edit.position);
+        cursor.setPosition(edit.position + edit.removed, QTextCursor::KeepAnchor);
+        cursor.insertText(edit.inserted);
+        cursor.endEditBlock();
+        return;
+    }
+    // A line edit ends its undo step where a selection is replaced and, for an empty text, on
+    // clear(), which then removes nothing (QWidgetLineControl); typing at the cursor would run on
+    // into the step before.
+    QString after = line->text();
+    after.replace(edit.position, edit.removed, edit.inserted);
+    if (line->text().isEmpty())
+        line->clear();
+    else
+        line->selectAll();
+    line->insert(after);
 }
 
 void TypedField::changed()
 {
     if (ignoreChanges)
         return;
-    if (!canRedo())
-        emit redoDropped();
     const QString now = text();
     const bool undoable = canUndo();
     // A composition's preedit is no part of the text: a change of it alone is no edit.
     if (now == seen && undoable == seenUndoable)
         return;
+    // Typing drops what there was to redo, in the field and kept for it alike; so does the
+    // field's last redo, after which it has nothing left.
+    if (!canRedo()) {
+        keptAt = 0;
+        keptRedo.clear();
+        emit redoDropped();
+    }
     seen = now;
     seenUndoable = undoable;
     current = undoable ? newRevision() : base;
+    reached = qMax(reached, current);
 }
 
 void TypedField::commitComposition()

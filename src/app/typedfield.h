@@ -3,6 +3,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVector>
 
 class QEvent;
 class QLineEdit;
@@ -36,8 +37,11 @@ public:
     bool isComposing() const { return composing; }
     // A revision this field has not been at yet, for a step that is about to set it.
     Revision newRevision() { return ++latest; }
-    // Sets the text as a step does, which leaves the field at the given revision with an empty
-    // undo history of its own.
+    // Sets the text as a step does, which leaves the field at the given revision with nothing of
+    // its own to undo. A step that sets the field for the first time, to a revision it has never
+    // been at, is a new change and drops what the field's own redo had left. A step's undo or redo
+    // keeps it: the field's redo brings it back once a step has set the field to the revision it
+    // was kept at.
     void setText(const QString &text, Revision revision);
     // Ends a composition under way as its commit does: what it shows becomes typed text, once.
     void commitComposition();
@@ -49,15 +53,27 @@ public:
     void redo();
 
 signals:
-    // What the field's own redo could take back is gone: the operator typed, or a step set it.
+    // What the field's own redo could take back is gone: the operator typed, or a new step set it.
     void redoDropped();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // What one redo of the field's own changes: the characters it replaces and what it puts there.
+    struct Edit
+    {
+        int position;
+        int removed;
+        QString inserted;
+    };
+
     TypedField(QWidget *field, QLineEdit *line, QPlainTextEdit *editor);
     void changed();
+    void keepRedo();
+    void restoreRedo();
+    // Makes the edit as one change of the field's own undo history.
+    void apply(const Edit &edit);
 
     QWidget *field;
     QLineEdit *line;
@@ -66,6 +82,11 @@ private:
     Revision base = 0;
     Revision current = 0;
     Revision latest = 0;
+    // The newest revision the field has been at.
+    Revision reached = 0;
+    // What the field's own redo had left when a step took it away from keptAt (0: nothing).
+    Revision keptAt = 0;
+    QVector<Edit> keptRedo;
     // The text and whether it could be undone, after the last change.
     QString seen;
     bool seenUndoable = false;

@@ -29,6 +29,7 @@ enum class Direction { Undo, Redo };
 const int rose = Catalogue::indexOf(QStringLiteral("玫瑰"));
 const int yacht = Catalogue::indexOf(QStringLiteral("游艇"));
 const int freeStyle = Catalogue::indexOf(QStringLiteral("FreeStyle"));
+const int guardian = Catalogue::indexOf(QStringLiteral("守护之心"));
 
 } // namespace
 
@@ -77,6 +78,8 @@ private slots:
     void pickWhilePriceComposesGivesItsPrice();
     void redoTakesBackTheNewestUndo_data();
     void redoTakesBackTheNewestUndo();
+    void redoKeepsTheFieldsTyping_data();
+    void redoKeepsTheFieldsTyping();
     void resetUndoneKeepsANewName();
     void giftPickIsTakenBack_data();
     void giftPickIsTakenBack();
@@ -892,6 +895,82 @@ void tst_Undo::redoTakesBackTheNewestUndo()
     QVERIFY(board.pressKeys(redo));
     QCOMPARE(BoardDriver::textOf(target), QStringLiteral("章三"));
     QCOMPARE(BoardDriver::textOf(board.notes(LeftSide)), QString());
+}
+
+void tst_Undo::redoKeepsTheFieldsTyping_data()
+{
+    QTest::addColumn<Field>("field");
+    QTest::addColumn<QKeySequence>("redo");
+    QTest::addColumn<bool>("olderStepUndone");
+
+    const QKeySequence windowsRedo(Qt::ALT + Qt::SHIFT + Qt::Key_Backspace);
+    for (Field field : {Field::HostName, Field::Price, Field::Notes}) {
+        const char *name = field == Field::HostName ? "name"
+            : field == Field::Price                 ? "price"
+                                                    : "notes";
+        for (const auto &[keys, redo] : {std::pair("Ctrl+Y", BoardDriver::redoKeys),
+                                         std::pair("Ctrl+Shift+Z", BoardDriver::redoShiftKeys),
+                                         std::pair("Alt+Shift+Backspace", windowsRedo)}) {
+            for (bool older : {false, true})
+                QTest::addRow("%s, %s%s", name, keys, older ? ", an older step undone" : "")
+                    << field << redo << older;
+        }
+    }
+}
+
+// Typing taken back, then the step that had set the field: the step's redo gives the field its
+// own redo back, so the next redo brings back the typing, and an older step undone before the
+// typing is redone only after it.
+void tst_Undo::redoKeepsTheFieldsTyping()
+{
+    QFETCH(Field, field);
+    QFETCH(QKeySequence, redo);
+    QFETCH(bool, olderStepUndone);
+    if (redo != BoardDriver::redoKeys && redo != BoardDriver::redoShiftKeys &&
+        !QKeySequence::keyBindings(QKeySequence::Redo).contains(redo))
+        QSKIP("not a redo key of this platform");
+
+    const int side = RightSide;
+    QWidget *target = this->field(field, side);
+    // A price is set by a pick; names and notes by a reset.
+    if (field == Field::Price) {
+        QVERIFY(act(BoardAction::gift(side, rose)));
+    } else {
+        board.enter(target, QStringLiteral("jc"));
+    }
+    const BoardState before = BoardState::of(board);
+    if (field == Field::Price)
+        QVERIFY(act(BoardAction::gift(side, guardian)));
+    else
+        board.clickReset(Reset::All);
+    const BoardState set = BoardState::of(board);
+    if (olderStepUndone) {
+        board.clickStep(LeftSide, Step::Plus);
+        QVERIFY(board.undo());
+    }
+    const QString leftCount = board.countText(LeftSide);
+
+    QTest::mouseClick(TestInput::mouseTarget(target), Qt::LeftButton);
+    QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+    const QString typedText =
+        field == Field::Price ? QStringLiteral("999999999") : QStringLiteral("红队");
+    board.type(target, typedText);
+    QCOMPARE(BoardDriver::textOf(target), typedText);
+    const BoardState typed = BoardState::of(board);
+    QVERIFY(board.undo());
+    QCOMPARE(BoardState::of(board), set);
+    QVERIFY(board.undo());
+    QCOMPARE(BoardState::of(board), before);
+    QVERIFY(board.pressKeys(redo));
+    QCOMPARE(BoardState::of(board), set);
+    QVERIFY(board.pressKeys(redo));
+    QCOMPARE(BoardState::of(board), typed);
+    QCOMPARE(board.countText(LeftSide), leftCount);
+
+    // Nothing newer left: the older step comes again, and the typing stays.
+    QVERIFY(board.pressKeys(redo));
+    QCOMPARE(board.countText(LeftSide) != leftCount, olderStepUndone);
+    QCOMPARE(BoardDriver::textOf(target), typedText);
 }
 
 // As an operator would: a contest reset, a new name typed, a click on the other side, then the
