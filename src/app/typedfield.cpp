@@ -15,6 +15,7 @@ TypedField::TypedField(QWidget *field, QLineEdit *line, QPlainTextEdit *editor)
     , editor(editor)
     , seen(text())
     , seenUndoable(canUndo())
+    , seenRedoable(canRedo())
 {
     field->installEventFilter(this);
     // The notes take the pointer's events in their viewport.
@@ -102,6 +103,7 @@ void TypedField::setText(const QString &text, Revision revision)
     reached = qMax(reached, revision);
     seen = this->text();
     seenUndoable = canUndo();
+    seenRedoable = canRedo();
     if (newChange)
         emit redoDropped();
 }
@@ -173,18 +175,21 @@ void TypedField::changed()
         return;
     const QString now = text();
     const bool undoable = canUndo();
-    // A composition's preedit is no part of the text: a change of it alone is no edit.
-    if (now == seen && undoable == seenUndoable)
+    const bool redoable = canRedo();
+    // A composition's preedit is no part of the text: a change of it alone is no edit. Typing a
+    // text over itself changes the field's history alone.
+    if (now == seen && undoable == seenUndoable && redoable == seenRedoable)
         return;
     // Typing drops what there was to redo, in the field and kept for it alike; so does the
     // field's last redo, after which it has nothing left.
-    if (!canRedo()) {
+    if (!redoable) {
         keptAt = 0;
         keptRedo.clear();
         emit redoDropped();
     }
     seen = now;
     seenUndoable = undoable;
+    seenRedoable = redoable;
     current = undoable ? newRevision() : base;
     reached = qMax(reached, current);
 }

@@ -87,9 +87,10 @@ private:
     // What the field's own redo had left when a step took it away from keptAt (0: nothing).
     Revision keptAt = 0;
     QVector<Edit> keptRedo;
-    // The text and whether it could be undone, after the last change.
+    // The text and whether it could be undone and redone, after the last change.
     QString seen;
     bool seenUndoable = false;
+    bool seenRedoable = false;
     bool ignoreChanges = false;
     bool composing = false;
     QString preedit;

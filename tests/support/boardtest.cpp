@@ -26,6 +26,12 @@ void BoardTest::deleteBoard()
     window.reset();
 }
 
+void BoardTest::renewBoard()
+{
+    deleteBoard();
+    init();
+}
+
 void BoardTest::init()
 {
     if (!window) {

@@ -31,6 +31,8 @@ protected:
     // Ends the board in the middle of a test function, chooser and preview with it; the driver
     // is then attached to nothing.
     void deleteBoard();
+    // A new scoreboard in place of the one there is, presented as the class asks.
+    void renewBoard();
 
     BoardDriver board;
 
