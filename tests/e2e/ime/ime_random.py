@@ -103,6 +103,8 @@ class Field:
         self.pos = 0
         # When the own undos that its redo would take back were made; the newest last.
         self.undos = []
+        # What its redo had left when a step's undo or redo set it: (revision, states, undos).
+        self.kept = None
 
     def text(self):
         return self.states[self.pos][0]
@@ -116,16 +118,28 @@ class Field:
     def can_redo(self):
         return self.pos < len(self.states) - 1
 
-    def set(self, text, revision):
+    def set(self, text, revision, first):
+        """A step sets the field: the first time a new change, which drops what the field had to
+        redo; by its undo or redo, keeping that redo for where the field was, until a step sets
+        it back there."""
+        if first:
+            self.kept = None
+        elif self.can_redo():
+            self.kept = (self.revision(), self.states[1:], self.undos)
         self.states = [(text, revision)]
         self.pos = 0
         self.undos = []
+        if not first and self.kept and self.kept[0] == revision:
+            self.states += self.kept[1]
+            self.undos = self.kept[2]
+            self.kept = None
 
     def typed(self, text, revision):
         del self.states[self.pos + 1:]
         self.states.append((text, revision))
         self.pos += 1
         self.undos = []
+        self.kept = None
 
     def moved(self, text, forward):
         """The field's own undo or redo took it to the text read back."""
@@ -169,7 +183,7 @@ class Model:
         self.undone = []
         self.steps.append(changes)
         self.done += 1
-        self.redo_step(changes)
+        self.redo_step(changes, first=True)
 
     def pick(self, gift, price):
         """A pick keeps the price whatever it reads, and is no step where nothing changes."""
@@ -182,22 +196,22 @@ class Model:
         self.undone = []
         self.steps.append(changes)
         self.done += 1
-        self.redo_step(changes)
+        self.redo_step(changes, first=True)
 
     # The gift is a label: it follows the steps alone.
-    def redo_step(self, changes):
+    def redo_step(self, changes, first=False):
         for name, _, after, before_rev, after_rev in changes:
             if name == "gift":
                 self.gift = after
             elif self.fields[name].revision() == before_rev:
-                self.fields[name].set(after, after_rev)
+                self.fields[name].set(after, after_rev, first)
 
     def undo_step(self, changes):
         for name, before, _, before_rev, after_rev in reversed(changes):
             if name == "gift":
                 self.gift = before
             elif self.fields[name].revision() == after_rev:
-                self.fields[name].set(before, before_rev)
+                self.fields[name].set(before, before_rev, False)
 
     def undo(self):
         if self.done:
