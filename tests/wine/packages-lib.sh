@@ -1,4 +1,4 @@
-# shellcheck shell=bash source-path=SCRIPTDIR
+# shellcheck shell=bash
 # Sourced by the tests of the Windows packages (packages.sh, signed-upgrade.sh): the session
 # library, a Wine session in a given locale, and what an installation leaves in the prefix read
 # back as a user's Windows would show it: files, Start-menu shortcuts, uninstall entries.

@@ -1,5 +1,4 @@
 #!/usr/bin/env bash
-# shellcheck source-path=SCRIPTDIR
 # The Windows packages that the test windows_packages_build made in the build tree, as a user
 # meets them on a Windows in the given language. The ZIP holds the program at its top with its
 # licence, credits and both readmes (the Chinese one with a byte-order mark and CRLF, for Notepad).

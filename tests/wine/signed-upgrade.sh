@@ -1,5 +1,4 @@
 #!/usr/bin/env bash
-# shellcheck source-path=SCRIPTDIR
 # Signing, and an upgrade in place, on a Chinese Windows. Without a certificate the packages are
 # unsigned. With a throwaway self-signed certificate made here, its password in a private file
 # (one that others may read, or one in the build tree, is refused), cpack signs giftboard.exe in
