@@ -1,5 +1,4 @@
 #!/usr/bin/env bash
-# shellcheck source-path=SCRIPTDIR
 # Runs the benchmark programs of an existing build and prints one table of figures, each against
 # a baseline measured in the same run. Builds nothing.
 #

@@ -35,6 +35,8 @@ for flag in "$@"; do
             # Debian's own checks of the .deb (tests/packaging).
             lintian
             clang-tidy
+            # The shell scripts' check (the test shellcheck).
+            shellcheck
             # What differs, where a second build of the same commit is not the same bytes.
             diffoscope-minimal
             # The second build of the reproducibility test runs in another locale.

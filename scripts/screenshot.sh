@@ -1,5 +1,4 @@
 #!/usr/bin/env bash
-# shellcheck source-path=SCRIPTDIR
 # Screenshot of the scoreboard window, with its openbox frame, in a private X server.
 #
 # Usage: scripts/screenshot.sh <giftboard executable> <output.png> [scale]

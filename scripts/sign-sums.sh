@@ -15,7 +15,7 @@
 # environment; the private key passes from one openssl to the other through a pipe and is
 # written nowhere.
 set -euo pipefail
-# shellcheck source-path=SCRIPTDIR source=signing-lib.sh
+# shellcheck source=signing-lib.sh
 . "$(dirname "$0")/signing-lib.sh"
 
 fail() {

@@ -21,7 +21,7 @@
 # environment of the build or in a log. GIFTBOARD_SIGN_TIMESTAMP_URL, if set, names an RFC 3161
 # time-stamping server, which keeps the signatures valid after the certificate expires.
 set -euo pipefail
-# shellcheck source-path=SCRIPTDIR source=signing-lib.sh
+# shellcheck source=signing-lib.sh
 . "$(dirname "$0")/signing-lib.sh"
 
 as=

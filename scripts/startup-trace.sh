@@ -1,5 +1,4 @@
 #!/usr/bin/env bash
-# shellcheck source-path=SCRIPTDIR
 # Where start-up time goes: records each start-up probe of a benchmark build (the scoreboard and
 # the empty window, bench/) on a private Xvfb with perf, and prints for each the CPU time of its
 # phases from process start to the first painted frame (bench/startup_phases.py). Needs perf

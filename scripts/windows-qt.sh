@@ -22,7 +22,7 @@
 #   scripts/windows-qt.sh --source      keep the source package; print its file on the last line
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# shellcheck source-path=SCRIPTDIR source=source-lib.sh
+# shellcheck source=source-lib.sh
 . scripts/source-lib.sh
 
 upstream_version=5.15.8

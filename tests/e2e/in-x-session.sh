@@ -1,5 +1,4 @@
 #!/usr/bin/env bash
-# shellcheck source-path=SCRIPTDIR
 # Runs a test program on Qt's xcb platform in a private X server (1920x1080, 96 DPI, openbox),
 # for checks that need a screen of that size; the offscreen platform's is fixed at 800x600. With
 # XVFB_SESSION_SECOND_SCREEN=<width>x<height> set, the server has a second screen of that size

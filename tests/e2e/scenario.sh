@@ -1,4 +1,4 @@
-# shellcheck shell=bash source-path=SCRIPTDIR disable=SC2034 # the globals are the scenarios'
+# shellcheck shell=bash disable=SC2034 # the globals are the scenarios'
 # Sourced by each end-to-end scenario (tests/e2e/scenarios/*.sh): the real program in a private X
 # server (Xvfb, 1920x1080, openbox), driven with xdotool. A Windows executable (*.exe) runs under
 # Wine in a fresh prefix at 96 DPI and meets the same checks: it is how Windows users meet the

@@ -1,5 +1,4 @@
 #!/usr/bin/env bash
-# shellcheck source-path=SCRIPTDIR
 # Checks the .deb that the test deb_build made in the build tree: unpacks it into a temporary
 # folder and starts the packaged program under a private X server until its window shows.
 # Nothing is installed into the system.

@@ -1,14 +1,17 @@
-# shellcheck shell=bash source-path=SCRIPTDIR
+# shellcheck shell=bash
 # Sourced by the tests of the Windows packages (packages.sh, signed-upgrade.sh): the session
 # library, a Wine session in a given locale, and what an installation leaves in the prefix read
 # back as a user's Windows would show it: files, Start-menu shortcuts, uninstall entries.
 #
 #   . tests/wine/packages-lib.sh
+#   packages_arguments "<locale>" -- "$@"  # <build dir> <version> <contact number> <locale>
 #   report_begin windows_packages_zh
 #   packages_session zh_CN.UTF-8 unzip  # tools beyond Wine's; exit 77 when one or the locale lacks
 #   install_silently "$installer" || fail "..."
 #   uninstall_silently; expect_uninstalled
 #
+# packages_arguments [<own argument>...] -- "$@"
+#                                       the test's arguments: $BUILD, $VERSION, $APP_TITLE
 # packages_session <locale> [tool...]   the Wine session; $DRIVE_C, $INSTALL_DIR
 # registry <key>                        the key's lines as UTF-8; status 1 when it does not exist, 2
 #                                       when it cannot be read
@@ -26,8 +29,30 @@
 
 UNINSTALL_KEY='HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 VENDOR_KEY='HKEY_LOCAL_MACHINE\Software\giftboard developers'
+BUILD=
+VERSION=
+APP_TITLE=
 DRIVE_C=
 INSTALL_DIR=
+
+# The build tree that holds the packages, their version, and the program's window title for the
+# build's contact number; with too few arguments, the usage and exit status 2.
+# shellcheck disable=SC2034 # the test's
+packages_arguments() { # packages_arguments [<own argument>...] -- "$@"
+    local own=()
+    while [ "$1" != -- ]; do
+        own+=("$1")
+        shift
+    done
+    shift
+    if [ $# -lt $((3 + ${#own[@]})) ]; then
+        echo "usage: $0 <build dir> <version> <contact number>${own[*]:+ ${own[*]}}" >&2
+        exit 2
+    fi
+    BUILD=$1
+    VERSION=$2
+    APP_TITLE=$(program_title "$3")
+}
 
 # Wine takes the Windows language from the locale when it fills the prefix, so the locale is set
 # before the session starts, for every Wine program of the test.

@@ -1,5 +1,4 @@
 #!/usr/bin/env bash
-# shellcheck source-path=SCRIPTDIR
 # The Windows packages that the test windows_packages_build made in the build tree, as a user
 # meets them on a Windows in the given language. The ZIP holds the program at its top with its
 # licence, credits and both readmes (the Chinese one with a byte-order mark and CRLF, for Notepad).
@@ -14,18 +13,11 @@
 # Exit status: 0 all passed, 1 a check failed, 77 a needed tool is missing (CTest: skipped).
 set -u
 
-if [ $# -lt 5 ]; then
-    echo "usage: $0 <build dir> <version> <contact number> <locale> <screenshot dir>" >&2
-    exit 2
-fi
-build=$1
-version=$2
-locale=$4
-shots=$5
-
 # shellcheck source=packages-lib.sh
 . "$(dirname "$0")/packages-lib.sh"
-app_title=$(program_title "$3")
+packages_arguments "<locale>" "<screenshot dir>" -- "$@"
+locale=$4
+shots=$5
 case $locale in
 zh_CN*)
     lang=zh
@@ -40,8 +32,8 @@ zh_CN*)
 esac
 report_begin "windows_packages_$lang"
 
-zip=$build/giftboard-$version-win64.zip
-installer=$build/giftboard-$version-win64.exe
+zip=$BUILD/giftboard-$VERSION-win64.zip
+installer=$BUILD/giftboard-$VERSION-win64.exe
 for package in "$zip" "$installer"; do
     [ -f "$package" ] || fatal "no $package: the test windows_packages_build makes it" \
         "(ctest --preset windows -R windows_packages)"
@@ -58,7 +50,7 @@ rm -f "$shots/installer-$lang-"*.png
 listing=$(unzip -Z1 "$zip" | LC_ALL=C sort | tr '\n' ' ')
 check "ZIP holds the program at its top ($listing)" \
     test "$listing" = "LICENSE NOTICE README.txt THIRD-PARTY-NOTICES.txt giftboard.exe 使用说明.txt "
-"$SESSION_PYTHON" - "$zip" "$version" <<'PY' || fail "readmes in the ZIP"
+"$SESSION_PYTHON" - "$zip" "$VERSION" <<'PY' || fail "readmes in the ZIP"
 import sys
 import zipfile
 
@@ -169,7 +161,7 @@ enter_until 20 not session_alive "$setup" || fatal "Enter does not close the fin
 cp "$work/page.png" "$shots/installer-$lang-finish.png"
 pass "screenshot $shots/installer-$lang-finish.png"
 session_wait_exit "$setup" 5 || fatal "the installer does not end"
-program_shown() { wait_window 60 --name "^$app_title\$" >/dev/null; }
+program_shown() { wait_window 60 --name "^$APP_TITLE\$" >/dev/null; }
 check "the finish page's run choice starts the installed program" program_shown
 session_wine_kill
 
@@ -184,7 +176,7 @@ check "installed: the Start-menu folder $PROGRAM_NAME holds $expected ($links)" 
     test "$links" = "$expected"
 registry "$UNINSTALL_KEY\\Giftboard" >"$work/entry.txt" || fail "cannot read the uninstall entry"
 grep '^"' "$work/entry.txt" | sed 's/^/    /'
-for expected in "\"DisplayName\"=\"$PROGRAM_NAME\"" "\"DisplayVersion\"=\"$version\"" \
+for expected in "\"DisplayName\"=\"$PROGRAM_NAME\"" "\"DisplayVersion\"=\"$VERSION\"" \
     '"Publisher"="giftboard developers"' \
     '"DisplayIcon"="C:\\Program Files\\Giftboard\\giftboard.exe"' \
     '"InstallLocation"="C:\\Program Files\\Giftboard"'; do

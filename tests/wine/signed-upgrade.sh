@@ -1,5 +1,4 @@
 #!/usr/bin/env bash
-# shellcheck source-path=SCRIPTDIR
 # Signing, and an upgrade in place, on a Chinese Windows. Without a certificate the packages are
 # unsigned. With a throwaway self-signed certificate made here, its password in a private file
 # (one that others may read, or one in the build tree, is refused), cpack signs giftboard.exe in
@@ -21,20 +20,13 @@
 # Exit status: 0 all passed, 1 a check failed, 77 a needed tool is missing (CTest: skipped).
 set -u
 
-if [ $# -lt 3 ]; then
-    echo "usage: $0 <build dir> <version> <contact number>" >&2
-    exit 2
-fi
-build=$1
-version=$2
-IFS=. read -r major minor patch <<<"$version"
+# shellcheck source=packages-lib.sh
+. "$(dirname "$0")/packages-lib.sh"
+packages_arguments -- "$@"
+IFS=. read -r major minor patch <<<"$VERSION"
 next="$major.$minor.$((patch + 1))"
 cpack=${CPACK_COMMAND:-cpack}
 unset GIFTBOARD_SIGN_PFX GIFTBOARD_SIGN_PASSWORD_FILE GIFTBOARD_SIGN_TIMESTAMP_URL
-
-# shellcheck source=packages-lib.sh
-. "$(dirname "$0")/packages-lib.sh"
-app_title=$(program_title "$3")
 report_begin windows_signed_upgrade
 packages_session zh_CN.UTF-8 "$cpack" makensis osslsigncode openssl unzip xdotool
 work=$SESSION_DIR
@@ -46,7 +38,7 @@ pack() {
     local out=$1 log
     log=$logs/cpack-$(basename "$1").log
     shift
-    "$cpack" --config "$build/CPackConfig.cmake" -B "$out" "$@" >"$log" 2>&1 || {
+    "$cpack" --config "$BUILD/CPackConfig.cmake" -B "$out" "$@" >"$log" 2>&1 || {
         cat "$log"
         fatal "cpack $*"
     }
@@ -82,7 +74,7 @@ unsigned() { ! osslsigncode extract-signature -in "$1" -out "$work/signature" >/
 
 # Without a certificate nothing is signed.
 pack "$work/plain" -G ZIP
-unzip -q -o "$work/plain/giftboard-$version-win64.zip" giftboard.exe -d "$work/plain"
+unzip -q -o "$work/plain/giftboard-$VERSION-win64.zip" giftboard.exe -d "$work/plain"
 check "without a certificate giftboard.exe is not signed" unsigned "$work/plain/giftboard.exe"
 
 # A throwaway code-signing certificate; its password only ever in a file readable by us alone.
@@ -105,13 +97,13 @@ password=$(cat "$cert/password")
 export GIFTBOARD_SIGN_PFX=$cert/cert.pfx
 # The password file must be private: readable by its owner only, outside the build tree.
 refused() {
-    GIFTBOARD_SIGN_PASSWORD_FILE=$1 "$cpack" --config "$build/CPackConfig.cmake" -G ZIP \
+    GIFTBOARD_SIGN_PASSWORD_FILE=$1 "$cpack" --config "$BUILD/CPackConfig.cmake" -G ZIP \
         -B "$work/refused" >"$logs/refused.log" 2>&1 && return 1
-    [ ! -e "$work/refused/giftboard-$version-win64.zip" ]
+    [ ! -e "$work/refused/giftboard-$VERSION-win64.zip" ]
 }
 install -m 644 "$cert/password" "$work/password-644"
 check "signing refuses a password file others may read" refused "$work/password-644"
-in_tree=$build/password-in-the-build-tree
+in_tree=$BUILD/password-in-the-build-tree
 install -m 600 "$cert/password" "$in_tree"
 check "signing refuses a password file in the build tree" refused "$in_tree"
 rm -f "$work/password-644" "$in_tree"
@@ -121,33 +113,33 @@ pack "$work/out" -G "ZIP;NSIS"
 # The next version from the same build: every value CPack derived from the version changes with
 # it (file name, and any registry key or folder named after it), as in a build of that version.
 mkdir -p "$work/next"
-sed "s/\b${version//./\\.}\b/$next/g" "$build/CPackConfig.cmake" >"$work/next/CPackConfig.cmake"
+sed "s/\b${VERSION//./\\.}\b/$next/g" "$BUILD/CPackConfig.cmake" >"$work/next/CPackConfig.cmake"
 grep -q "CPACK_PACKAGE_VERSION \"$next\"" "$work/next/CPackConfig.cmake" || fatal "no version $next"
 pack "$work/next" -G "ZIP;NSIS" --config "$work/next/CPackConfig.cmake"
-installer=$work/out/giftboard-$version-win64.exe
+installer=$work/out/giftboard-$VERSION-win64.exe
 next_installer=$work/next/giftboard-$next-win64.exe
 if [ ! -f "$installer" ] || [ ! -f "$next_installer" ]; then
     fatal "no installers; made: $(ls "$work/out" "$work/next")"
 fi
 check "version $next's ZIP is named after it" test -f "$work/next/giftboard-$next-win64.zip"
-check "the installer's version record is $version.0 ($(version_record "$installer" | xargs))" \
-    records_version "$installer" "$version"
+check "the installer's version record is $VERSION.0 ($(version_record "$installer" | xargs))" \
+    records_version "$installer" "$VERSION"
 check "version $next's installer's version record is $next.0" \
     records_version "$next_installer" "$next"
-unzip -q -o "$work/out/giftboard-$version-win64.zip" giftboard.exe -d "$work/out/zip"
+unzip -q -o "$work/out/giftboard-$VERSION-win64.zip" giftboard.exe -d "$work/out/zip"
 for file in "$work/out/zip/giftboard.exe" "$installer" "$next_installer"; do
     check "osslsigncode verify accepts $(basename "$file")" verified "$file"
 done
 check "without its signature the signed giftboard.exe is the unsigned one, byte for byte" \
     signature_removed_is "$work/out/zip/giftboard.exe" "$work/plain/giftboard.exe"
 check "the installer's checksum file is that of the signed installer" \
-    sh -c "cd '$work/out' && sha256sum -c --quiet giftboard-$version-win64.exe.sha256"
-leaks=$(grep -rlF -- "$password" "$build" "$logs" "$work"/*.log "$work/plain" "$work/out" \
+    sh -c "cd '$work/out' && sha256sum -c --quiet giftboard-$VERSION-win64.exe.sha256"
+leaks=$(grep -rlF -- "$password" "$BUILD" "$logs" "$work"/*.log "$work/plain" "$work/out" \
     "$work/next")
 check "the password is in no file of the build or the packaging${leaks:+: $leaks}" test -z "$leaks"
 
-check "the signed installer installs version $version" install_silently "$installer"
-check "installed: version $version" test "$(installed_version)" = "$version"
+check "the signed installer installs version $VERSION" install_silently "$installer"
+check "installed: version $VERSION" test "$(installed_version)" = "$VERSION"
 for file in giftboard.exe Uninstall.exe; do
     check "osslsigncode verify accepts the installed $file" verified "$INSTALL_DIR/$file"
 done
@@ -169,7 +161,7 @@ check "one program: giftboard.exe only in Program Files\\Giftboard" \
 # seen; a batch file, because "_?=" takes the rest of the command line without quotes.
 session_launch giftboard 'C:\Program Files\Giftboard\giftboard.exe'
 app=$SESSION_PID
-wait_window 30 --name "^$app_title\$" >/dev/null || fatal "the installed program shows no window"
+wait_window 30 --name "^$APP_TITLE\$" >/dev/null || fatal "the installed program shows no window"
 before=$(md5sum <"$INSTALL_DIR/giftboard.exe")
 timeout 120 wine "$installer" /S
 status=$?

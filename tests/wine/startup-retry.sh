@@ -1,5 +1,4 @@
 #!/usr/bin/env bash
-# shellcheck source-path=SCRIPTDIR
 # The Windows programs' wrapper starts a program once more only when Wine itself failed to start,
 # and says so; every other failure fails at once. And the scenarios' launch tells that failure,
 # in a background program's log, from any other. A stand-in for `wine` on PATH plays each case:

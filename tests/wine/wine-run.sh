@@ -1,5 +1,4 @@
 #!/usr/bin/env bash
-# shellcheck source-path=SCRIPTDIR
 # CTest runs each cross-built Windows test program through this: under Wine, in a fresh Wine
 # prefix on a private X server of its own, both gone when it ends. Exits with the program's status.
 #

@@ -1,5 +1,4 @@
 #!/usr/bin/env bash
-# shellcheck source-path=SCRIPTDIR
 # A composition that something other than the input method ends lands in its field once, as
 # composed, and nothing of it comes later: ended by a click lower in the same notes, by a click on
 # 清空成员 (then taken back with Ctrl+Z), by a click into the other name. On Linux ibus commits

@@ -1,5 +1,4 @@
 #!/usr/bin/env bash
-# shellcheck source-path=SCRIPTDIR
 # A seeded random session of at least 5 minutes in the real window, typed through a real input
 # method (ibus with Pinyin): Pinyin committed with space or by a click, digits, the fields' own
 # Ctrl+Z and Ctrl+Y, the board's from a field and from a button, resets and gift picks. After

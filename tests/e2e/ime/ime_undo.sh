@@ -1,5 +1,4 @@
 #!/usr/bin/env bash
-# shellcheck source-path=SCRIPTDIR
 # Undo and redo while typing Chinese through a real input method (ibus with Pinyin): names, notes
 # and a price typed in Pinyin and committed with space or by a click, a step over them, a digit
 # typed by mistake and taken back with the field's own Ctrl+Z, then the step's Ctrl+Z and Ctrl+Y,

@@ -1,5 +1,4 @@
 #!/usr/bin/env bash
-# shellcheck source-path=SCRIPTDIR
 # Near the bottom-right corner of the screen the chooser is held at (width - 690, height - 305),
 # inside the screen, rather than at the pointer.
 set -u

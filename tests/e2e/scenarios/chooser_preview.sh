@@ -1,5 +1,4 @@
 #!/usr/bin/env bash
-# shellcheck source-path=SCRIPTDIR
 # A right click on the left gift name opens the chooser at the pointer, frameless and on top; the
 # pointer over a gift shows the preview, also frameless and on top, 5 pixels right of the chooser
 # with its top 40 pixels above the pointer.

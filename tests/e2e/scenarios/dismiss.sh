@@ -1,5 +1,4 @@
 #!/usr/bin/env bash
-# shellcheck source-path=SCRIPTDIR
 # The chooser closes without a pick, and the preview with it: on Escape (which changes nothing on
 # the scoreboard), on Alt+F4 and when the window manager is asked to close it (wmctrl -c, as a
 # close button would). The program runs on, and a click on the board brings no preview back.

@@ -1,5 +1,4 @@
 #!/usr/bin/env bash
-# shellcheck source-path=SCRIPTDIR
 # A double click on a gift that lies over the left "+1" picks the gift and counts nothing: the
 # second click must not reach the button below once the chooser has closed. The same point,
 # clicked once on its own, is the "+1".

@@ -1,5 +1,4 @@
 #!/usr/bin/env bash
-# shellcheck source-path=SCRIPTDIR
 # The scoreboard and the chooser on desktops at each scale Windows offers from 100 % to 200 %
 # (or the scales given after the contact number): each window scales as a whole, its form's size
 # in logical pixels, so its point-sized texts keep their pixel-placed boxes. A screenshot of each

@@ -1,5 +1,4 @@
 #!/usr/bin/env bash
-# shellcheck source-path=SCRIPTDIR
 # The widest numbers and the longest gift name read whole: with 打企鹅10连击 on both sides, the
 # counts at 2147483647 and -2147483648 and the difference 4294967295 between them, each label
 # shows a text, and nothing of it reaches the label's outermost columns, which show the backdrop

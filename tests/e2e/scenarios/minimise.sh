@@ -1,5 +1,4 @@
 #!/usr/bin/env bash
-# shellcheck source-path=SCRIPTDIR
 # Minimising the scoreboard hides the chooser and the preview, and they stay closed when the
 # scoreboard comes back.
 set -u

@@ -1,5 +1,4 @@
 #!/usr/bin/env bash
-# shellcheck source-path=SCRIPTDIR
 # A left click on a gift picks it for the side whose gift name was right-clicked: the chooser and
 # the preview go, the left gift name and picture change, the right gift name stays.
 set -u

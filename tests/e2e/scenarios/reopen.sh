@@ -1,5 +1,4 @@
 #!/usr/bin/env bash
-# shellcheck source-path=SCRIPTDIR
 # Twelve reopenings of the chooser at alternating places, the preview beside it each time: where
 # the program places the preview from one move onto a gift. Odd rounds open from the left gift
 # name, even rounds from the right notes; each round hovers another gift, then picks it.

@@ -1,5 +1,4 @@
 #!/usr/bin/env bash
-# shellcheck source-path=SCRIPTDIR
 # A right click on the other side's gift picture while the chooser is open moves the chooser
 # there; the preview of the old place goes with it. The pointer then comes where that preview was,
 # now over a gift of the moved chooser: it previews that gift beside the new place, and a click

@@ -1,5 +1,4 @@
 #!/usr/bin/env bash
-# shellcheck source-path=SCRIPTDIR
 # Ctrl+Z takes back a click on the left "+1"; Ctrl+Y and Ctrl+Shift+Z do it again; a name field
 # the operator has not typed into passes the keys on to the window.
 set -u

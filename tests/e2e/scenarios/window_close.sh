@@ -1,5 +1,4 @@
 #!/usr/bin/env bash
-# shellcheck source-path=SCRIPTDIR
 # The scoreboard's title and fixed size, and closing it through the window manager while the gift
 # chooser is open: the program ends, chooser and all, with status 0.
 set -u
