@@ -72,14 +72,14 @@ for flag in "$@"; do
         ;;
     --release)
         # Both builds from the source archive (Qt for Windows from its source package too, which
-        # apt fetches, as it does that of Qt's translations, unless kept ones are given), the
+        # apt fetches unless a kept one is given), the
         # archive itself (git, gzip), the .buildinfo's tools, signing (osslsigncode; openssl for
         # the signature of SHA256SUMS), and what a check of a release needs: 7-Zip to take the
         # signed uninstaller out of an installer, diffoscope (and zipinfo) to show a difference.
         packages+=(dpkg-dev make perl python3 g++-mingw-w64-x86-64-posix
             gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev nsis
             git gzip xz-utils osslsigncode openssl 7zip diffoscope-minimal unzip)
-        deb_src=true
+        [[ -n ${GIFTBOARD_QT_SOURCE:-} ]] || deb_src=true
         ;;
     *)
         echo "unknown flag: $flag" >&2

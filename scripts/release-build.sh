@@ -1,40 +1,7 @@
 #!/usr/bin/env bash
-# Builds a release's files from its source archive alone, as scripts/release.sh makes them and
-# scripts/verify-release.sh makes them again: the commit and its time come from the archive (git
-# archive records the commit, and gives every member the commit's time), nothing from a checkout.
-#
-#   scripts/release-build.sh ARCHIVE OUT   the release's files into the folder OUT, which is new
-#                                          (made beside it, .OUT.partial.XXXXXX, and renamed)
-#   scripts/release-build.sh --check       fail, naming what to install, unless everything is there
-#   scripts/release-build.sh --tools [CMakeCache.txt...]
-#                                          the "package (= version)" lines of the .buildinfo: the
-#                                          compilers those build folders used, else those CMake
-#                                          will find
-#   scripts/release-build.sh --environment the environment the builds run in, and the umask
-#
-# OUT receives, for version V: giftboard-V-win64.zip, giftboard-V-win64.exe, giftboard_V_amd64.deb,
-# the archive itself, the qtbase source package the Windows program's Qt was built from
-# (qtbase-opensource-src_<debian version>.tar, from scripts/windows-qt.sh --source; with
-# GIFTBOARD_QT_SOURCE naming such a file, that one is built from and published), the source of
-# Qt's Chinese texts that both programs compile in (qttranslations-opensource-src_<debian
-# version>.tar, from scripts/qt-translations-source.sh; GIFTBOARD_QT_TRANSLATIONS_SOURCE names a
-# kept one), giftboard-V.buildinfo (what built them), RELEASE-NOTES.md and SHA256SUMS over all
-# of them.
-# Signed (GIFTBOARD_SIGN_PFX, docs/windows.md "Signing"): the programs and the installer are
-# signed, SHA256SUMS.unsigned holds what the same build gives unsigned, and
-# SHA256SUMS.p7s is a detached CMS signature of SHA256SUMS made with the same certificate. With
-# GIFTBOARD_SIGN_ATTACH naming a folder of signatures taken from a published release (by
-# verify-release.sh), those are attached instead of signing, which gives the published bytes when
-# the build gives the published unsigned ones.
-#
-# The builds run in an environment made here and nothing else of the caller's: PATH of the
-# system's folders only (no /usr/local, no ~/bin), an empty HOME, TZ=UTC, LC_ALL=C.UTF-8, umask 022
-# and the archive's SOURCE_DATE_EPOCH. Only the project's own variables pass: GIFTBOARD_CACHE (the
-# Qt cache, from the caller's HOME when unset), GIFTBOARD_QT_SOURCE,
-# GIFTBOARD_QT_TRANSLATIONS_SOURCE and the signing ones. So CC, CXX, CXXFLAGS, LDFLAGS, CMAKE_*,
-# an exported shell function or a compiler in /usr/local cannot change a byte.
-#
-# Nothing is installed here; the caller installs first (scripts/install-deps.sh --release).
+# Builds a release's files from its source archive alone, in an environment of its own; used by
+# scripts/release.sh and scripts/verify-release.sh (docs/releases.md).
+#   scripts/release-build.sh ARCHIVE OUT | --check | --tools [CMakeCache.txt...] | --environment
 set -euo pipefail
 shopt -s inherit_errexit
 here=$(cd "$(dirname "$0")" && pwd)
@@ -49,8 +16,8 @@ if [[ ${GIFTBOARD_RELEASE_CLEAN:-} != "$$" ]]; then
         # Where the work folder goes; the builds get a TMPDIR of their own in it.
         "GIFTBOARD_RELEASE_TMP=${GIFTBOARD_RELEASE_TMP:-${TMPDIR:-/tmp}}"
         "GIFTBOARD_RELEASE_CLEAN=$$")
-    for name in GIFTBOARD_QT_SOURCE GIFTBOARD_QT_TRANSLATIONS_SOURCE GIFTBOARD_SIGN_PFX \
-        GIFTBOARD_SIGN_PASSWORD_FILE GIFTBOARD_SIGN_ATTACH GIFTBOARD_SIGN_TIMESTAMP_URL; do
+    for name in GIFTBOARD_QT_SOURCE GIFTBOARD_SIGN_PFX GIFTBOARD_SIGN_PASSWORD_FILE \
+        GIFTBOARD_SIGN_ATTACH GIFTBOARD_SIGN_TIMESTAMP_URL; do
         [[ -z ${!name:-} ]] || environment+=("$name=${!name}")
     done
     exec env -i "${environment[@]}" /bin/bash "$here/${0##*/}" "$@"
@@ -185,10 +152,8 @@ check() {
     if [[ -n ${GIFTBOARD_SIGN_PFX:-} ]]; then
         "$here/sign-sums.sh" --check || fail "the signing inputs are not usable (above)"
     fi
-    local name
-    for name in GIFTBOARD_QT_SOURCE GIFTBOARD_QT_TRANSLATIONS_SOURCE; do
-        [[ -z ${!name:-} || -f ${!name} ]] || fail "no source package $name=${!name}"
-    done
+    [[ -z ${GIFTBOARD_QT_SOURCE:-} || -f $GIFTBOARD_QT_SOURCE ]] ||
+        fail "no source package GIFTBOARD_QT_SOURCE=$GIFTBOARD_QT_SOURCE"
 }
 
 case ${1:-} in
@@ -264,14 +229,6 @@ files=("giftboard-$version-win64.zip" "giftboard-$version-win64.exe")
 mkdir -p "$(dirname "$out")"
 staged=$(mktemp -d "$(dirname "$out")/.$(basename "$out").partial.XXXXXX")
 chmod 755 "$staged"
-# The exact source of Qt's Chinese texts, which both programs compile in, goes out with the
-# release (GPL-3): first, as a release cannot be made without it.
-translations_source=$("$src/scripts/qt-translations-source.sh" | tail -n 1) ||
-    fail "no source package of Qt's translations (qttranslations-opensource-src, above):" \
-        "name a kept one in GIFTBOARD_QT_TRANSLATIONS_SOURCE"
-[[ -f $translations_source &&
-    ${translations_source##*/} =~ ^qttranslations-opensource-src_[^/]+\.tar$ ]] ||
-    fail "scripts/qt-translations-source.sh gave no source package: '$translations_source'"
 # Both builds from the archive, as anyone who downloads it would build them.
 echo "== Linux: the .deb"
 (cd "$src" && cmake --workflow --preset release-deb) >"$work/linux.log" 2>&1 || {
@@ -295,16 +252,9 @@ echo "== Windows: the ZIP and the installer"
     fail "the Windows build failed"
 }
 grep -h "^-- Signing" "$work/windows.log" || true
-# The notices and readmes name the translations' source by the file it is published as.
-named=$(sed -n 's/^GIFTBOARD_QT_TRANSLATIONS_SOURCE_NAME:[A-Z]*=//p' \
-    "$src/build-windows-release/CMakeCache.txt")
-[[ $named == "${translations_source##*/}" ]] ||
-    fail "the Windows program's notices name the translations' source '$named', but the" \
-        "release publishes ${translations_source##*/}"
 cp "$src/build-windows-release/${files[0]}" "$src/build-windows-release/${files[1]}" \
-    "${debs[0]}" "$archive" "$qt_source" "$translations_source" "$staged/"
-files+=("$(basename "${debs[0]}")" "$(basename "$archive")" "${qt_source##*/}"
-    "${translations_source##*/}")
+    "${debs[0]}" "$archive" "$qt_source" "$staged/"
+files+=("$(basename "${debs[0]}")" "$(basename "$archive")" "${qt_source##*/}")
 signed=false
 if [[ -n ${GIFTBOARD_SIGN_PFX:-} || -n ${GIFTBOARD_SIGN_ATTACH:-} ]]; then
     signed=true
@@ -330,7 +280,7 @@ fi
     echo
     echo "| 文件 · File | SHA-256 |"
     echo "|---|---|"
-    for f in "${files[@]:0:6}"; do
+    for f in "${files[@]:0:5}"; do
         echo "| \`$f\` | \`$(sha256sum "$staged/$f" | cut -d' ' -f1)\` |"
     done
     echo
@@ -338,9 +288,7 @@ fi
     echo "\`certutil -hashfile ${files[1]} SHA256\`（或在 PowerShell 里运行"
     echo "\`Get-FileHash ${files[1]}\`），所得的值应与上表及 \`SHA256SUMS\` 中的一致。"
     echo "\`giftboard-$version.buildinfo\` 记录了构建用的提交、时间和每个工具的版本；"
-    echo "\`${qt_source##*/}\` 是 Windows 版所用 Qt 的确切源代码（Debian 的 qtbase 源码包）；"
-    echo "\`${translations_source##*/}\` 是两个版本都编译进去的 Qt 中文翻译的确切源代码"
-    echo "（Debian 的 qttranslations 源码包）。"
+    echo "\`${qt_source##*/}\` 是 Windows 版所用 Qt 的确切源代码（Debian 的 qtbase 源码包）。"
     echo "用项目 git 仓库里这个版本的标签 \`v$version\` 中的 \`scripts/verify-release.sh\`"
     echo "可以重新构建并逐字节核对（见 README）。"
     echo
@@ -349,8 +297,7 @@ fi
     echo "above and in \`SHA256SUMS\`. On Linux: \`sha256sum -c SHA256SUMS\`."
     echo "\`giftboard-$version.buildinfo\` records the commit, its time and every tool's version;"
     echo "\`${qt_source##*/}\` is the exact source of the Windows program's Qt (Debian's qtbase"
-    echo "source package); \`${translations_source##*/}\` is the exact source of Qt's Chinese"
-    echo "texts that both programs compile in (Debian's qttranslations source package)."
+    echo "source package)."
     echo "\`scripts/verify-release.sh\` from the project's git tag \`v$version\` rebuilds the"
     echo "release and compares it byte for byte (README)."
 } >"$staged/RELEASE-NOTES.md"

@@ -1,52 +1,7 @@
 #!/usr/bin/env bash
-# Checks a release against the project's git tag by building it again. Run it from a checkout you
-# trust, with the release's tag v<version> (git fetch --tags), not from the archive it judges: the
-# checkout holds the tag the source is made from, the publisher's certificate fingerprints
-# (docs/publisher-certificates.txt), the pins of the sources of Qt and its translations
-# (scripts/source-packages.sha256, as the tag has it) and this script. Nothing of DIR is run,
-# sourced or built from, but the source archive once it is proven to be the tag's and those
-# sources once each is proven to be the pinned one.
-#
-#   scripts/install-deps.sh --release     once, from the same checkout
-#   scripts/verify-release.sh DIR         DIR holds the downloaded release, SHA256SUMS included
-#   scripts/verify-release.sh --no-rebuild DIR   steps 1 to 3 only, in a moment, before installing
-#                                         anything; of the files that are there (the absent ones
-#                                         are named, not failed), and it says what it did not check
-#
-# In this order, each step only once the one before it passed:
-# 1. SHA256SUMS: every line a checksum and a plain file name ([A-Za-z0-9._+~-]; another line
-#    fails unshown), every file of DIR it names of that checksum; anything that fails stops here,
-#    before anything is read, unpacked or built.
-# 2. The signature: SHA256SUMS.p7s must be a valid signature of SHA256SUMS by a certificate whose
-#    SHA-256 fingerprint docs/publisher-certificates.txt lists, that certificate being the only
-#    trust anchor. A release of the version that file names "signed-since" or later fails without
-#    one, as does a release whose record says it is signed; an earlier one is said to be unsigned:
-#    then nothing ties it to the publisher, only its files to the tag.
-# 3. The anchor: the source archive is made again from the checkout's tag v<version>, as
-#    scripts/release.sh makes it (scripts/source-lib.sh), and the published one must be the same
-#    bytes, or, made by another gzip, hold the same tar (files, modes, times, commit); the record
-#    must name the tag's commit. Qt's source package, and that of its translations, must each hold
-#    the .dsc the tag pins and exactly the files it lists.
-# 4. The rebuild from the tag's source archive (scripts/release-build.sh, as scripts/release.sh
-#    made it), with the release's proven copies of the source packages of Qt and its translations,
-#    so that no network is needed for them and a release stays checkable after Debian has moved
-#    on. Qt for Windows comes from a cache of this script's own (GIFTBOARD_VERIFY_CACHE, else
-#    ~/.cache/giftboard-verify): only this step writes it, from the tag's scripts and the pinned
-#    source, so nothing of a release under judgement, nor a tree under development
-#    (~/.cache/giftboard), can have shaped it. A signed release has the signatures of its programs
-#    attached to the rebuilt ones (below).
-# 5. The verdict, about the files: PASS when every package, the source archive and the sources are
-#    byte for byte the rebuild's, the .buildinfo agrees with the rebuild's in what identifies the
-#    release (Source, Version, Commit, Source-Date-Epoch, Signed, the files' checksums), and
-#    SHA256SUMS has the rebuild's lines (the .buildinfo's line aside, which the fields judge).
-#    Differences in the tool versions (another Debian point release, say) are notes: they do not
-#    fail a release whose files are the same, and are named as the likely cause when one differs.
-# On a difference it shows diffoscope's first lines and keeps the rebuilt files; it exits 1.
-#
-# A signed release: attaching a signature to the same unsigned bytes gives the signed bytes again,
-# so its ZIP and installer are rebuilt with the signatures taken from its own files (the programs,
-# the installer and the uninstaller inside it; trusted once SHA256SUMS's signature is), and its
-# SHA256SUMS.unsigned compared as it is.
+# Checks a downloaded release against the project's tag by building it again; run it from a
+# trusted checkout with the tag (docs/releases.md, "Checking a release").
+#   scripts/verify-release.sh [--no-rebuild] DIR
 set -euo pipefail
 shopt -s inherit_errexit
 
@@ -63,8 +18,7 @@ dir=$(cd "$1" && pwd)
 cd "$(dirname "$0")/.."
 # shellcheck source-path=SCRIPTDIR source=source-lib.sh
 . scripts/source-lib.sh
-unset GIFTBOARD_SIGN_PFX GIFTBOARD_SIGN_PASSWORD_FILE GIFTBOARD_SIGN_ATTACH GIFTBOARD_QT_SOURCE \
-    GIFTBOARD_QT_TRANSLATIONS_SOURCE
+unset GIFTBOARD_SIGN_PFX GIFTBOARD_SIGN_PASSWORD_FILE GIFTBOARD_SIGN_ATTACH GIFTBOARD_QT_SOURCE
 pins_file=docs/publisher-certificates.txt
 verify_cache=${GIFTBOARD_VERIFY_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/giftboard-verify}
 
@@ -175,8 +129,6 @@ if there "$buildinfo_name"; then
 fi
 archive_name=$(one "source archive" "giftboard-$version.tar.gz")
 qt_source_name=$(one "Qt source package" "qtbase-opensource-src_*.tar")
-translations_source_name=$(one "Qt translations' source package" \
-    "qttranslations-opensource-src_*.tar")
 
 # 2. The signature, against the fingerprints this checkout pins, and since when releases are
 # signed.
@@ -318,10 +270,7 @@ pinned_copy() { # <name> <package> <variable> <what>
     printf -v "$3" '%s' "$work/source/$name"
 }
 qt_input=''
-translations_input=''
 pinned_copy "$qt_source_name" qtbase-opensource-src qt_input "Qt source"
-pinned_copy "$translations_source_name" qttranslations-opensource-src translations_input \
-    "source of Qt's translations"
 
 if ! $rebuild; then
     unchecked+=("that the packages are what the source gives: not rebuilt (without --no-rebuild)")
@@ -383,7 +332,6 @@ show_notes() { # <heading>
 # Every file again, from the tag's source archive and the pinned sources of Qt and its
 # translations, with Qt for Windows from this script's own cache.
 GIFTBOARD_CACHE=$verify_cache GIFTBOARD_SIGN_ATTACH=$attach GIFTBOARD_QT_SOURCE=$qt_input \
-    GIFTBOARD_QT_TRANSLATIONS_SOURCE=$translations_input \
     scripts/release-build.sh "$build_archive" "$work/rebuilt" || {
     predicted=$(GIFTBOARD_SIGN_ATTACH=$attach scripts/release-build.sh --tools)
     compare_tools package "$(block Installed-Build-Depends)" "$predicted"
