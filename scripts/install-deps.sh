@@ -39,8 +39,9 @@ for flag in "$@"; do
             diffoscope-minimal
             # The second build of the reproducibility test runs in another locale.
             locales
-            # The release scripts' tests: a source archive, throwaway certificates.
-            git openssl
+            # The release scripts' tests: a source archive, throwaway certificates, Debian's
+            # control files read (python3-debian).
+            git openssl python3-debian
             # A real Chinese input method for the typing scenarios: ibus with Pinyin on its own
             # session bus, and xclip to read back what a field holds.
             ibus ibus-libpinyin dbus-daemon xclip
@@ -50,7 +51,8 @@ for flag in "$@"; do
         locales+=(zh_CN.UTF-8)
         ;;
     --windows-qt)
-        packages+=(dpkg-dev make perl python3 g++-mingw-w64-x86-64-posix
+        # python3-debian reads the source package's .dsc (cmake/release.py).
+        packages+=(dpkg-dev make perl python3 python3-debian g++-mingw-w64-x86-64-posix
             gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
         # Qt's source comes from apt, unless a kept source package is given (windows-qt.sh).
         [[ -n ${GIFTBOARD_QT_SOURCE:-} ]] || deb_src=true
@@ -76,7 +78,7 @@ for flag in "$@"; do
         # archive itself (git, gzip), the .buildinfo's tools, signing (osslsigncode; openssl for
         # the signature of SHA256SUMS), and what a check of a release needs: 7-Zip to take the
         # signed uninstaller out of an installer, diffoscope (and zipinfo) to show a difference.
-        packages+=(dpkg-dev make perl python3 g++-mingw-w64-x86-64-posix
+        packages+=(dpkg-dev make perl python3 python3-debian g++-mingw-w64-x86-64-posix
             gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev nsis
             git gzip xz-utils osslsigncode openssl 7zip diffoscope-minimal unzip)
         [[ -n ${GIFTBOARD_QT_SOURCE:-} ]] || deb_src=true

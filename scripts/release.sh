@@ -3,16 +3,14 @@
 # v<version>; what it makes and guarantees: docs/releases.md.
 #   scripts/release.sh [OUTDIR]
 set -euo pipefail
+# shellcheck source-path=SCRIPTDIR source=lib.sh
+. "$(dirname "$0")/lib.sh"
 
 [[ $# -le 1 ]] || {
     echo "usage: $0 [OUTDIR]" >&2
     exit 2
 }
 out=${1:-dist}
-fail() {
-    echo "release: $*" >&2
-    exit 1
-}
 out=${out%/}
 [[ -n $out && $(basename "$out") != . && $(basename "$out") != .. ]] ||
     fail "OUTDIR must name a folder"
@@ -31,9 +29,7 @@ elif [[ -e $out ]]; then
         fail "$out is on another file system than $parent (a mount point?), where the" \
             "release is made; give a new folder there, or a folder inside it"
 fi
-cd "$(dirname "$0")/.."
-# shellcheck source-path=SCRIPTDIR source=source-lib.sh
-. scripts/source-lib.sh
+cd "$lib_root"
 
 if [[ -n $(git status --porcelain) ]]; then
     git status --short >&2
@@ -42,13 +38,7 @@ fi
 
 started=$(date +%s)
 commit=$(git rev-parse HEAD)
-version=$(sed -n 's/^ *VERSION \([0-9][0-9.]*\)$/\1/p' CMakeLists.txt | head -n 1)
-[[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "no project version in CMakeLists.txt"
-date=$(sed -n "s/^## \[${version//./\\.}\] - \([0-9]\{4\}-[0-9]\{2\}-[0-9]\{2\}\)\$/\1/p" \
-    CHANGELOG.md)
-[[ -n $date ]] || fail "CHANGELOG.md has no section \"## [$version] - <date>\""
-grep -q "<release version=\"$version\" date=\"$date\"" data/*.metainfo.xml ||
-    fail "the metainfo's newest release is not $version of $date, as CHANGELOG.md has it"
+read -r version _ < <(release_py version .) || exit 1
 # The tag v<version> is what scripts/verify-release.sh makes the source from: one commit a version.
 tag=v$version
 tagged=$(git rev-parse -q --verify "refs/tags/$tag^{commit}") || tagged=
@@ -76,8 +66,8 @@ trap 'stop 129' HUP
 trap 'stop 130' INT
 trap 'stop 143' TERM
 
-# The source archive (scripts/source-lib.sh), which verify-release.sh makes again from the tag.
-source=giftboard-$version.tar.gz
+# The source archive, which verify-release.sh makes again from the tag.
+source=$(release_files "$version" - archive)
 source_archive "$commit" "$version" >"$stage/$source"
 set -m
 scripts/release-build.sh "$stage/$source" "$stage/release" &

@@ -15,13 +15,9 @@
 # environment; the private key passes from one openssl to the other through a pipe and is
 # written nowhere.
 set -euo pipefail
-# shellcheck source-path=SCRIPTDIR source=signing-lib.sh
-. "$(dirname "$0")/signing-lib.sh"
+# shellcheck source-path=SCRIPTDIR source=lib.sh
+. "$(dirname "$0")/lib.sh"
 
-fail() {
-    echo "sign-sums: $*" >&2
-    exit 1
-}
 if [[ ${1:-} == --check && $# -eq 1 ]]; then
     sign_check_pfx
     exit

@@ -21,8 +21,8 @@
 # environment of the build or in a log. GIFTBOARD_SIGN_TIMESTAMP_URL, if set, names an RFC 3161
 # time-stamping server, which keeps the signatures valid after the certificate expires.
 set -euo pipefail
-# shellcheck source-path=SCRIPTDIR source=signing-lib.sh
-. "$(dirname "$0")/signing-lib.sh"
+# shellcheck source-path=SCRIPTDIR source=lib.sh
+. "$(dirname "$0")/lib.sh"
 
 as=
 if [[ ${1:-} == --as ]]; then
@@ -33,10 +33,6 @@ if [[ $# -eq 0 ]]; then
     echo "usage: $0 [--as NAME] <file.exe>..." >&2
     exit 2
 fi
-fail() {
-    echo "sign-windows: $*" >&2
-    exit 1
-}
 
 work=
 trap 'rm -rf "$work"' EXIT

@@ -15,19 +15,15 @@ fi
     exit 2
 }
 dir=$(cd "$1" && pwd)
-cd "$(dirname "$0")/.."
-# shellcheck source-path=SCRIPTDIR source=source-lib.sh
-. scripts/source-lib.sh
+# shellcheck source-path=SCRIPTDIR source=lib.sh
+. "$(dirname "$0")/lib.sh"
+cd "$lib_root"
 unset GIFTBOARD_SIGN_PFX GIFTBOARD_SIGN_PASSWORD_FILE GIFTBOARD_SIGN_ATTACH GIFTBOARD_QT_SOURCE
 pins_file=docs/publisher-certificates.txt
 verify_cache=${GIFTBOARD_VERIFY_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/giftboard-verify}
 
 say() { echo "verify-release: $*"; }
-fail() {
-    echo "verify-release: $*" >&2
-    echo "verify-release: FAIL" >&2
-    exit 1
-}
+fail_verdict=FAIL
 # Text from the release, shown with its control characters as "?": it cannot steer the terminal.
 visible() { LC_ALL=C.UTF-8 sed 's/[[:cntrl:]]/?/g'; }
 work=$(mktemp -d "${TMPDIR:-/tmp}/giftboard-verify.XXXXXX")
@@ -39,39 +35,32 @@ trap 'exit 143' TERM
 checked=()
 unchecked=()
 
-# 1. SHA256SUMS, line by line: "<64 hex> <space or *><name>", a plain name of DIR.
+# 1. SHA256SUMS: our rule, every line a checksum and a plain name of DIR; then sha256sum checks.
 [[ -f $dir/SHA256SUMS ]] || fail "no SHA256SUMS in $dir"
 listed=()
 declare -A sums=()
-plain="^[${ascii_alnum}._+~-]+\$"
+plain="^[0-9a-f]{64} [ *]([${ascii_alnum}._+~-]+)\$"
 number=0
 while IFS= read -r line || [[ -n $line ]]; do
     number=$((number + 1))
-    sum="" name=""
-    if [[ $line =~ ^([0-9a-f]{64})\ [\ *](.*)$ ]]; then
-        sum=${BASH_REMATCH[1]} name=${BASH_REMATCH[2]}
-    fi
-    [[ $name =~ $plain && $name != . && $name != .. ]] ||
+    [[ $line =~ $plain && ${BASH_REMATCH[1]} != . && ${BASH_REMATCH[1]} != .. ]] ||
         fail "line $number of SHA256SUMS is not a checksum and a plain file name" \
             "(of A-Z a-z 0-9 . _ + ~ -); it is not shown"
+    name=${BASH_REMATCH[1]}
     [[ -z ${sums[$name]:-} ]] || fail "SHA256SUMS lists $name twice"
-    sums[$name]=$sum
+    sums[$name]=listed
     listed+=("$name")
 done <"$dir/SHA256SUMS"
 [[ ${#listed[@]} -gt 0 ]] || fail "SHA256SUMS lists no file"
-bad=()
 absent=()
 present=()
 for name in "${listed[@]}"; do
-    if [[ ! -f $dir/$name ]]; then
-        absent+=("$name")
-        continue
-    fi
-    present+=("$name")
-    if [[ $(sha256sum <"$dir/$name" | cut -d' ' -f1) != "${sums[$name]}" ]]; then
-        say "$name: does not match its checksum in SHA256SUMS"
-        bad+=("$name")
-    fi
+    if [[ -f $dir/$name ]]; then present+=("$name"); else absent+=("$name"); fi
+done
+mapfile -t bad < <(cd "$dir" && sha256sum -c --strict --ignore-missing SHA256SUMS 2>/dev/null |
+    sed -n 's/: FAILED.*//p')
+for name in "${bad[@]}"; do
+    say "$name: does not match its checksum in SHA256SUMS"
 done
 if $rebuild; then
     for name in "${absent[@]}"; do
@@ -100,8 +89,8 @@ for f in "$dir"/*; do
 done
 there() { [[ -z ${sums[$1]:-} || -f $dir/$1 ]]; }
 
-# What the release must list, each once: one .buildinfo, whose name gives the version, the source
-# archive, Qt's source and its translations' source.
+# What the release must list, each once, by the names of scripts/lib.sh's list: one .buildinfo,
+# whose name gives the version, the source archive and Qt's source.
 one() { # <what> <glob>
     local found=() name
     for name in "${listed[@]}"; do
@@ -111,24 +100,21 @@ one() { # <what> <glob>
     [[ ${#found[@]} -eq 1 ]] || fail "SHA256SUMS should list one $1 ($2): ${found[*]:-none}"
     printf '%s\n' "${found[0]}"
 }
-buildinfo_name=$(one "build record" "giftboard-*.buildinfo")
+record_glob=$(release_files '*' '*' record)
+buildinfo_name=$(one "build record" "$record_glob")
 buildinfo=$dir/$buildinfo_name
-version=${buildinfo_name#giftboard-}
-version=${version%.buildinfo}
-[[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "$buildinfo_name names no version"
+version=${buildinfo_name#"${record_glob%%\**}"}
+version=${version%"${record_glob##*\*}"}
+[[ $version =~ $version_pattern ]] || fail "$buildinfo_name names no version"
+# A field of the record (a multi-line one a line an entry), read as Debian's control files are.
 field() { # <field> [<file>]
-    sed -n "s/^$1: //p" "${2:-$buildinfo}"
-}
-# A multi-line field's lines, without the leading space and the separating commas.
-block() { # <field> [<file>]
-    awk -v name="$1:" '$1 == name && NF == 1 { on = 1; next } /^[^ ]/ { on = 0 } on' \
-        "${2:-$buildinfo}" | sed 's/^ //; s/,$//'
+    release_py field "${2:-$buildinfo}" "$1"
 }
 if there "$buildinfo_name"; then
     [[ $(field Version) == "$version" ]] || fail "$buildinfo_name does not say Version: $version"
 fi
-archive_name=$(one "source archive" "giftboard-$version.tar.gz")
-qt_source_name=$(one "Qt source package" "qtbase-opensource-src_*.tar")
+archive_name=$(one "source archive" "$(release_files "$version" '*' archive)")
+qt_source_name=$(one "Qt source package" "$(release_files "$version" '*' qt)")
 
 # 2. The signature, against the fingerprints this checkout pins, and since when releases are
 # signed.
@@ -137,7 +123,7 @@ signed_since=
 while read -r first rest; do
     [[ -n $first ]] || continue
     if [[ $first == signed-since ]]; then
-        [[ $rest =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] ||
+        [[ $rest =~ $version_pattern ]] ||
             fail "$pins_file: signed-since names no version (<major>.<minor>.<patch>)"
         signed_since=$rest
         continue
@@ -147,14 +133,6 @@ while read -r first rest; do
         fail "$pins_file: a line is neither a SHA-256 fingerprint nor signed-since <version>"
     pins+=("$print")
 done < <(sed 's/#.*//' "$pins_file")
-at_least() { # <version> <version>: whether the first is the second or later
-    local a b i
-    IFS=. read -ra a <<<"$1"
-    IFS=. read -ra b <<<"$2"
-    for i in 0 1 2; do
-        ((10#${a[i]} == 10#${b[i]})) || return $((10#${a[i]} > 10#${b[i]} ? 0 : 1))
-    done
-}
 fingerprint() { # <PEM file>: the certificate's SHA-256 fingerprint, lower-case hex
     openssl x509 -in "$1" -noout -fingerprint -sha256 | sed 's/.*=//' | tr -d ':' | tr 'A-F' 'a-f'
 }
@@ -191,7 +169,7 @@ if [[ -f $dir/SHA256SUMS.p7s ]]; then
     }
     say "SHA256SUMS is signed by the publisher's certificate $signature ($pins_file)"
     checked+=("SHA256SUMS is signed by the publisher's certificate $signature")
-elif [[ -n $signed_since ]] && at_least "$version" "$signed_since"; then
+elif [[ -n $signed_since ]] && dpkg --compare-versions "$version" ge "$signed_since"; then
     fail "SHA256SUMS.p7s is missing, but releases are signed since $signed_since ($pins_file):" \
         "$version without a signature is not the publisher's"
 elif there "$buildinfo_name" && [[ $(field Signed) == true ]]; then
@@ -334,7 +312,7 @@ show_notes() { # <heading>
 GIFTBOARD_CACHE=$verify_cache GIFTBOARD_SIGN_ATTACH=$attach GIFTBOARD_QT_SOURCE=$qt_input \
     scripts/release-build.sh "$build_archive" "$work/rebuilt" || {
     predicted=$(GIFTBOARD_SIGN_ATTACH=$attach scripts/release-build.sh --tools)
-    compare_tools package "$(block Installed-Build-Depends)" "$predicted"
+    compare_tools package "$(field Installed-Build-Depends)" "$predicted"
     show_notes "tools whose version differs from the .buildinfo:"
     fail "the rebuild failed (above)"
 }
@@ -382,7 +360,7 @@ for name in Source Version Commit Source-Date-Epoch Signed; do
         record_same=false
     }
 done
-recorded=$(block Checksums-Sha256 | sort) again=$(block Checksums-Sha256 "$rebuilt_info" | sort)
+recorded=$(field Checksums-Sha256 | sort) again=$(field Checksums-Sha256 "$rebuilt_info" | sort)
 [[ $recorded == "$again" ]] || {
     differs "$buildinfo_name" "its checksums are not those of the rebuilt files:"
     diff <(printf '%s\n' "$recorded") <(printf '%s\n' "$again") | visible |
@@ -394,9 +372,9 @@ for name in Build-Origin Build-Distribution Build-Distribution-Version Build-Arc
     Build-Environment; do
     compare_tools "$name" "$(field "$name")" "$(field "$name" "$rebuilt_info")"
 done
-compare_tools package "$(block Installed-Build-Depends)" \
-    "$(block Installed-Build-Depends "$rebuilt_info")"
-compare_tools "Qt for Windows" "$(block Qt-For-Windows)" "$(block Qt-For-Windows "$rebuilt_info")"
+compare_tools package "$(field Installed-Build-Depends)" \
+    "$(field Installed-Build-Depends "$rebuilt_info")"
+compare_tools "Qt for Windows" "$(field Qt-For-Windows)" "$(field Qt-For-Windows "$rebuilt_info")"
 
 # SHA256SUMS, by its lines: the rebuild's, but for the .buildinfo's, which its fields judge.
 sums_same=true

@@ -22,11 +22,11 @@
 #   scripts/windows-qt.sh --source      keep the source package; print its file on the last line
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# shellcheck source-path=SCRIPTDIR source=source-lib.sh
-. scripts/source-lib.sh
+# shellcheck source-path=SCRIPTDIR source=lib.sh
+. scripts/lib.sh
 
 upstream_version=5.15.8
-cache_root=${GIFTBOARD_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/giftboard}
+cache_root=$qt_cache
 
 # Bundled third-party code only; no OpenGL, D-Bus, ICU, and none of the modules the program does
 # not link. The dfsg tarball has no sqlite and no wintab.h.

@@ -9,18 +9,14 @@
 # where the release's tools are not installed.
 #
 #   build.sh <source>
-set -euo pipefail
-source=$(cd "$1" && pwd)
-t=$(mktemp -d "${TMPDIR:-/tmp}/release-build-test.XXXXXX")
+# shellcheck source=common.sh
+. "$(dirname "$0")/common.sh" release_build "$1"
 work=$t/work
 # The work folder on another file system than OUT, as a tmpfs /tmp would be.
 if [[ -d /dev/shm && -w /dev/shm && $(stat -c %d /dev/shm) != "$(stat -c %d "$t")" ]]; then
     work=$(mktemp -d /dev/shm/release-build-test.XXXXXX)
 fi
 trap 'rm -rf "$t" "$work"' EXIT
-# shellcheck source=../../session/session.sh
-. "$(dirname "$0")/../../session/session.sh"
-report_begin release_build
 build=$source/scripts/release-build.sh
 
 # The stand-in source. Its windows-qt.sh runs in the middle of the build: it writes what is beside
@@ -51,6 +47,8 @@ cat >"$src/CMakePresets.json" <<'EOF'
 }
 EOF
 printf '# Changelog\n\n## [1.2.3] - 2026-01-02\n\n- 测试\n' >"$src/CHANGELOG.md"
+mkdir "$src/data"
+printf '<release version="1.2.3" date="2026-01-02"/>\n' >"$src/data/test.metainfo.xml"
 cat >"$src/scripts/windows-qt.sh" <<EOF
 #!/bin/bash
 set -euo pipefail
@@ -77,7 +75,8 @@ git -C "$src" archive --format=tar --prefix=giftboard-1.2.3/ HEAD | gzip -n >"$t
 # release <case> <OUT>: its output and status.
 release() {
     set +e
-    GIFTBOARD_RELEASE_TMP=$work GIFTBOARD_CACHE=$t/cache "$build" "$t/source.tar.gz" "$2" >"$t/$1.out" 2>&1
+    GIFTBOARD_RELEASE_TMP=$work GIFTBOARD_CACHE=$t/cache "$build" "$t/source.tar.gz" "$2" \
+        >"$t/$1.out" 2>&1
     echo $? >"$t/$1.status"
     set -e
     sed "s/^/    [$1] /" "$t/$1.out"

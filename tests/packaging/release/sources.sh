@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # shellcheck disable=SC2016 # the conditions are evaluated by check
 # Qt's source package that a release publishes, kept by scripts/windows-qt.sh --source
-# (scripts/source-lib.sh), from a stand-in package made here with dpkg-source and pinned in a
+# (scripts/lib.sh), from a stand-in package made here with dpkg-source and pinned in a
 # checkout of its own, apt-get standing in too: where apt gives the .dsc but not its files (a
 # mirror's 404s) the script fails naming the package and the variable that names a kept one, and
 # keeps nothing; where apt gives them all, or the variable names a kept one, the same checked tar
@@ -9,18 +9,10 @@
 # not installed.
 #
 #   sources.sh <source>
-set -euo pipefail
-source=$(cd "$1" && pwd)
-t=$(mktemp -d "${TMPDIR:-/tmp}/release-sources-test.XXXXXX")
-trap 'rm -rf "$t"' EXIT
-# shellcheck source=../../session/session.sh
-. "$(dirname "$0")/../../session/session.sh"
-# shellcheck source=../../../scripts/source-lib.sh
-. "$source/scripts/source-lib.sh"
+# shellcheck source=common.sh
+. "$(dirname "$0")/common.sh" release_sources "$1"
 # shellcheck source=standin-package.sh
 . "$(dirname "$0")/standin-package.sh"
-report_begin release_sources
-has() { grep -qF -- "$2" "$1"; }
 
 "$source/scripts/install-deps.sh" --check --windows-qt >/dev/null 2>&1 || {
     echo "SKIP: release_sources: the Windows Qt's tools are not installed"
@@ -35,9 +27,7 @@ standin_package "$t/other-$name" "$name" 5.15.8+standin-1 "another source"
 
 # A checkout with the scripts and that pin.
 checkout=$t/checkout
-mkdir -p "$checkout/scripts"
-cp "$source/scripts/windows-qt.sh" "$source/scripts/install-deps.sh" \
-    "$source/scripts/source-lib.sh" "$checkout/scripts/"
+copy_scripts "$checkout" windows-qt.sh install-deps.sh
 cp "$t/$name.pin" "$checkout/scripts/source-packages.sha256"
 
 # apt-get as the mirror answers: STANDIN_APT=all gives the .dsc and its files, =dsc the .dsc
@@ -67,7 +57,6 @@ keep() {
     set -e
     sed "s/^/    [$case] /" "$t/$case.err" "$t/$case.out"
 }
-status() { [[ $(cat "$t/$1.status") == "$2" ]]; }
 kept() { tail -n 1 "$t/$1.out"; }
 cache_empty() { [[ -z $(find "$t/$1.cache" -name '*.tar' 2>/dev/null) ]]; }
 pinned() { # <case> <package>: the tar it printed is the pinned package, in the cache

@@ -11,15 +11,8 @@
 # (unshown). --no-rebuild checks the files that are there and says what it did not check. The certificates are made here and thrown away.
 #
 #   verify.sh <source>
-set -euo pipefail
-source=$(cd "$1" && pwd)
-t=$(mktemp -d "${TMPDIR:-/tmp}/verify-test.XXXXXX")
-trap 'rm -rf "$t"' EXIT
-# shellcheck source=../../session/session.sh
-. "$(dirname "$0")/../../session/session.sh"
-report_begin release_verify
-has() { grep -qF -- "$2" "$1"; }
-lacks() { ! grep -qF -- "$2" "$1"; }
+# shellcheck source=common.sh
+. "$(dirname "$0")/common.sh" release_verify "$1"
 commit() { git -C "$1" -c user.name=t -c user.email=t@t.invalid commit -qm "$2"; }
 
 # A source package of its own for Qt, kept as one tar: a .dsc and the file it lists.
@@ -44,9 +37,8 @@ qt_package "$t/qt/$qt" "qt source"
 # The project's repository as the verifier has it: the real release and verify scripts, the
 # stand-in build, the pin of that source, the publisher's fingerprints.
 checkout=$t/checkout
-mkdir -p "$checkout/scripts" "$checkout/docs" "$checkout/data"
-cp "$source/scripts/verify-release.sh" "$source/scripts/release.sh" \
-    "$source/scripts/source-lib.sh" "$checkout/scripts/"
+mkdir -p "$checkout/docs" "$checkout/data"
+copy_scripts "$checkout" verify-release.sh release.sh
 cp "$source/tests/packaging/release/release-build-standin.sh" "$checkout/scripts/release-build.sh"
 cat "$t"/qt.*.pin >"$checkout/scripts/source-packages.sha256"
 printf 'project(giftboard\n    VERSION 1.2.3\n    LANGUAGES CXX)\n' >"$checkout/CMakeLists.txt"
@@ -108,7 +100,6 @@ verify() {
     set -e
     sed "s/^/    [$case] /" "$t/$case.out"
 }
-status() { [[ $(cat "$t/$1.status") == "$2" ]]; }
 built() { [[ -f $t/$1.calls ]] && grep -q "tar.gz" "$t/$1.calls"; }
 release() { # <case>: a copy of the published release
     cp -a "$t/published" "$t/$1"
