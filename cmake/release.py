@@ -44,8 +44,8 @@ def newest(root):
     if not found or found[0][0] != version:
         sys.exit(f'release: CHANGELOG.md\'s newest section is not "## [{version}] - <date>"')
     date = found[0][1].isoformat()
-    metainfos = sorted((root / "data").glob("*.metainfo.xml")) or [root / "data" / "*.metainfo.xml"]
-    for metainfo in metainfos:
+    metainfos = sorted((root / "data").glob("*.metainfo.xml"))
+    for metainfo in metainfos or [root / "data" / "*.metainfo.xml"]:
         release = metainfo.is_file() and re.search(r'<release version="([^"]*)" date="([^"]*)"',
                                                    metainfo.read_text(encoding="utf-8"))
         if not release or release.groups() != (version, date):
@@ -55,7 +55,8 @@ def newest(root):
 
 
 def wrapper(first, pad):
-    """Lines of at most 80 characters, broken at spaces only: a long word keeps a line of its own."""
+    """Lines of at most 80 characters, broken at spaces only; a long word keeps a line of its
+    own."""
     wrapper = textwrap.TextWrapper(80, initial_indent=first, subsequent_indent=pad,
                                    expand_tabs=False, replace_whitespace=False,
                                    break_long_words=False, break_on_hyphens=False)

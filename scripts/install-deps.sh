@@ -1,11 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that are missing for building and, by the flags given, for the
-# test suite (--test), for building Qt for Windows from Debian's source package (--windows-qt),
-# for the Windows cross build, its packages, their signing and their tests under Wine
-# (--windows), which also need the Chinese and English locales, and for making or checking a
-# release (--release: both builds, the source archive, signing, diffoscope). Uses sudo when not
-# run as root. With --check it installs nothing: it lists what is missing and fails if anything is.
-#
+# Installs the Debian packages each kind of work needs, or with --check names the missing ones;
+# the flags' packages are listed below (README, docs/releases.md).
 #   scripts/install-deps.sh [--check] [--test] [--windows-qt] [--windows] [--release]
 set -euo pipefail
 

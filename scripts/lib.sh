@@ -80,11 +80,11 @@ check_source_folder() { # <folder> <dsc> <package>
             return 1
         }
     done <<<"$listing"
-    awk '{ print $1 "  " $3 }' <<<"$listing" | (cd "$folder" && sha256sum -c --strict --quiet) >&2 ||
-        {
-            echo "the files do not match $dsc" >&2
-            return 1
-        }
+    if ! awk '{ print $1 "  " $3 }' <<<"$listing" |
+        (cd "$folder" && sha256sum -c --strict --quiet) >&2; then
+        echo "the files do not match $dsc" >&2
+        return 1
+    fi
     if [[ $(find "$folder" -mindepth 1 -maxdepth 1 -printf '%f\n' | sort) != \
         "$( (echo "$dsc" && cut -d' ' -f3 <<<"$listing") | sort)" ]]; then
         echo "the source package holds files its .dsc does not list" >&2

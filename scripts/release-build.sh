@@ -274,6 +274,7 @@ installer=$(files installer)
     echo "# 青禾陌陌主播计数器 $version · giftboard $version"
     echo
     echo "$date · $commit"
+    echo
     echo "$notes"
     echo
     echo "## 下载 · Downloads"

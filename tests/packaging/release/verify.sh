@@ -5,10 +5,11 @@
 # the files are the same though the tools or the compressor differ (notes); FAIL, naming the source
 # archive and running nothing of it, on a consistent release from another tree; FAIL on a changed
 # package, on a file that fails its checksum (before anything is built), on a source of Qt that
-# is not the pinned one or is missing, on a signature by a certificate
-# that is not pinned or over other checksums, on a missing signature the record promises or that
-# releases of its version have, and on a name in SHA256SUMS that is not a plain file name
-# (unshown). --no-rebuild checks the files that are there and says what it did not check. The certificates are made here and thrown away.
+# is not the pinned one or is missing, on a signature by a certificate that is not pinned or over
+# other checksums, on a missing signature the record promises or that releases of its version
+# have, and on a name in SHA256SUMS that is not a plain file name (unshown). --no-rebuild checks
+# the files that are there and says what it did not check. The certificates are made here and
+# thrown away.
 #
 #   verify.sh <source>
 # shellcheck source=common.sh
