@@ -220,35 +220,29 @@ if there "$buildinfo_name"; then
         fail "$buildinfo_name records the commit '$(field Commit | visible)', not $tag's" \
             "$tag_commit"
 fi
-# A published Debian source package: the one the tag pins, its .dsc and exactly the files it
-# lists; its proven copy, beside the tag's source archive, in the variable named $3.
-pinned_copy() { # <name> <package> <variable> <what>
-    local name=$1 package=$2 pinned_dsc
-    if ! there "$name"; then
-        unchecked+=("$4 $name: absent")
-        return 0
-    fi
-    [[ -f $work/pins.sha256 ]] ||
-        git show "$tag_commit:scripts/source-packages.sha256" >"$work/pins.sha256" 2>/dev/null ||
+# Qt's source: the package the tag pins, its .dsc and exactly the files it lists; the rebuild
+# takes its proven copy, beside the tag's source archive.
+qt_input=''
+if ! there "$qt_source_name"; then
+    unchecked+=("Qt source $qt_source_name: absent")
+else
+    git show "$tag_commit:scripts/source-packages.sha256" >"$work/pins.sha256" 2>/dev/null ||
         fail "$tag pins no source packages (scripts/source-packages.sha256)"
-    read -r _ pinned_dsc < <(pinned_source "$package" "$work/pins.sha256") ||
-        fail "$tag pins no $package (above)"
+    read -r _ pinned_dsc < <(pinned_source qtbase-opensource-src "$work/pins.sha256") ||
+        fail "$tag pins no qtbase-opensource-src (above)"
+    qt_input=$work/source/$qt_source_name
     mkdir "$work/check"
-    cp "$dir/$name" "$work/source/"
-    if [[ $name != "${pinned_dsc%.dsc}.tar" ]] ||
-        ! check_pinned_source "$work/source/$name" "$package" "$work/check" \
+    cp "$dir/$qt_source_name" "$qt_input"
+    if [[ $qt_source_name != "${pinned_dsc%.dsc}.tar" ]] ||
+        ! check_pinned_source "$qt_input" qtbase-opensource-src "$work/check" \
             "$work/pins.sha256" 2>"$work/check.log"; then
         visible <"$work/check.log" | sed 's/^/    /' >&2
-        fail "$name is not the $4 that $tag pins ($pinned_dsc and the files it lists);" \
-            "nothing is built"
+        fail "$qt_source_name is not the Qt source that $tag pins ($pinned_dsc and the files it" \
+            "lists); nothing is built"
     fi
-    rm -rf "$work/check"
-    say "$name: the $4 that $tag pins ($pinned_dsc)"
-    checked+=("$name is the $4 that $tag pins")
-    printf -v "$3" '%s' "$work/source/$name"
-}
-qt_input=''
-pinned_copy "$qt_source_name" qtbase-opensource-src qt_input "Qt source"
+    say "$qt_source_name: the Qt source that $tag pins ($pinned_dsc)"
+    checked+=("$qt_source_name is the Qt source that $tag pins")
+fi
 
 if ! $rebuild; then
     unchecked+=("that the packages are what the source gives: not rebuilt (without --no-rebuild)")
