@@ -115,7 +115,7 @@ def debian_changelog(markdown, maintainer):
 def control(path):
     """The first paragraph of a Debian control file (.buildinfo, .dsc; signed or not)."""
     from debian import deb822
-    with open(path, encoding="utf-8") as f:
+    with open(path, encoding="utf-8", errors="replace") as f:
         return deb822.Deb822(f)
 
 
@@ -135,7 +135,7 @@ def main(command, *args):
         print("\n".join(line.strip().removesuffix(",") for line in lines if line.strip()))
     elif command == "dsc-files" and len(args) == 1:
         from debian import deb822
-        with open(args[0], encoding="utf-8") as f:
+        with open(args[0], encoding="utf-8", errors="replace") as f:
             for entry in deb822.Dsc(f).get("Checksums-Sha256", []):
                 print(entry["sha256"], entry["size"], entry["name"])
     else:

@@ -23,7 +23,7 @@ ascii_alnum=ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789
 
 # The cache of Qt for Windows and of its kept source package (scripts/windows-qt.sh).
 # shellcheck disable=SC2034
-qt_cache=${GIFTBOARD_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/giftboard}
+qt_cache=${GIFTBOARD_CACHE:-${XDG_CACHE_HOME:-${HOME:-}/.cache}/giftboard}
 
 # A release's files, one a line, by role; the test release_files holds README's table against it.
 release_files() { # <version> <qtbase's Debian version> [<role>...]: those roles' names, or all
