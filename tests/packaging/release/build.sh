@@ -46,9 +46,7 @@ cat >"$src/CMakePresets.json" <<'EOF'
     ]
 }
 EOF
-printf '# Changelog\n\n## [1.2.3] - 2026-01-02\n\n- 测试\n' >"$src/CHANGELOG.md"
-mkdir "$src/data"
-printf '<release version="1.2.3" date="2026-01-02"/>\n' >"$src/data/test.metainfo.xml"
+version_files "$src"
 cat >"$src/scripts/windows-qt.sh" <<EOF
 #!/bin/bash
 set -euo pipefail

@@ -23,3 +23,12 @@ copy_scripts() { # <checkout> <script>...
     cp "$source/scripts/lib.sh" "$checkout/scripts/"
     cp "$source/cmake/release.py" "$checkout/cmake/"
 }
+# A stand-in tree's version 1.2.3 of 2026-01-02, in CHANGELOG.md, the metainfo and (unless it
+# has one) CMakeLists.txt.
+version_files() { # <tree>
+    mkdir -p "$1/data"
+    [[ -f $1/CMakeLists.txt ]] ||
+        printf 'project(giftboard\n    VERSION 1.2.3\n    LANGUAGES CXX)\n' >"$1/CMakeLists.txt"
+    printf '# Changelog\n\n## [1.2.3] - 2026-01-02\n\n- 测试\n' >"$1/CHANGELOG.md"
+    printf '<release version="1.2.3" date="2026-01-02"/>\n' >"$1/data/test.metainfo.xml"
+}

@@ -12,12 +12,9 @@
 . "$(dirname "$0")/common.sh" release_outdir "$1"
 
 repo=$t/repo
-mkdir -p "$repo/data"
 copy_scripts "$repo" release.sh
 cp "$source/tests/packaging/release/release-build-standin.sh" "$repo/scripts/release-build.sh"
-printf 'project(giftboard\n    VERSION 1.2.3\n    LANGUAGES CXX)\n' >"$repo/CMakeLists.txt"
-printf '# Changelog\n\n## [1.2.3] - 2026-01-02\n\n- 测试\n' >"$repo/CHANGELOG.md"
-printf '<release version="1.2.3" date="2026-01-02"/>\n' >"$repo/data/test.metainfo.xml"
+version_files "$repo"
 git -C "$repo" init -q
 git -C "$repo" add -A
 git -C "$repo" -c user.name=t -c user.email=t@t.invalid commit -qm release

@@ -38,13 +38,11 @@ qt_package "$t/qt/$qt" "qt source"
 # The project's repository as the verifier has it: the real release and verify scripts, the
 # stand-in build, the pin of that source, the publisher's fingerprints.
 checkout=$t/checkout
-mkdir -p "$checkout/docs" "$checkout/data"
+mkdir -p "$checkout/docs"
 copy_scripts "$checkout" verify-release.sh release.sh
 cp "$source/tests/packaging/release/release-build-standin.sh" "$checkout/scripts/release-build.sh"
 cat "$t"/qt.*.pin >"$checkout/scripts/source-packages.sha256"
-printf 'project(giftboard\n    VERSION 1.2.3\n    LANGUAGES CXX)\n' >"$checkout/CMakeLists.txt"
-printf '# Changelog\n\n## [1.2.3] - 2026-01-02\n\n- 测试\n' >"$checkout/CHANGELOG.md"
-printf '<release version="1.2.3" date="2026-01-02"/>\n' >"$checkout/data/test.metainfo.xml"
+version_files "$checkout"
 pins=$checkout/docs/publisher-certificates.txt
 echo "# none yet" >"$pins"
 git -C "$checkout" init -q
