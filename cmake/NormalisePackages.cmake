@@ -1,8 +1,5 @@
-# Run by cpack on each package it has written (CPACK_POST_BUILD_SCRIPTS), before it copies it out
-# and writes its checksum: writes again what the generator made with the time of packing in it.
-# A ZIP gets its members in name order with the commit's time and nothing else
-# (normalise_zip.py); a .deb is built again by dpkg-deb, which gives the ar members and the
-# compressed streams the time SOURCE_DATE_EPOCH, clamps the members' times to it and sorts them.
+# Run by cpack on each package it has written (CPACK_POST_BUILD_SCRIPTS): writes the ZIP and the
+# .deb again without the time of packing (docs/releases.md, "Reproducible").
 
 set(_giftboard_epoch "${CPACK_GIFTBOARD_SOURCE_DATE_EPOCH}")
 foreach(_giftboard_package IN LISTS CPACK_PACKAGE_FILES)

@@ -1,9 +1,5 @@
-# Run by cpack once a package's files are staged (and signed, CPACK_PRE_BUILD_SCRIPTS): every
-# staged file and folder gets the commit's time, so the archives' members and the installer's
-# file times are the same in every build of the commit. The ZIP writes them in local time: UTC
-# here, whatever the time zone of the machine that packs. The folders cpack makes for the staging
-# take the umask of whoever packs (700 under umask 077, which the .deb would install); they get
-# 755, as the files get their modes from the install rules.
+# Run by cpack once a package's files are staged (CPACK_PRE_BUILD_SCRIPTS): the commit's time on
+# every staged file, mode 755 on every staged folder (docs/releases.md, "Reproducible").
 
 set(ENV{TZ} UTC)
 set(_giftboard_epoch "${CPACK_GIFTBOARD_SOURCE_DATE_EPOCH}")

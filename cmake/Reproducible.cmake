@@ -1,7 +1,5 @@
-# Reproducible builds: the same commit gives the same bytes wherever and whenever it is built.
-# Every time stamp the build or the packages write is the commit's time, SOURCE_DATE_EPOCH (from
-# the environment, else from git; scripts/release.sh sets it), and no file name of the machine
-# that built it ends up in a binary.
+# The commit's time, SOURCE_DATE_EPOCH, for every time stamp of the build and the packages, and no
+# path of the machine in a binary (docs/releases.md, "Reproducible").
 
 # A build folder keeps the time it was first configured with, unless SOURCE_DATE_EPOCH names
 # another: what it built before a later commit (the bundle) and after must agree.

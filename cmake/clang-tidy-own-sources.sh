@@ -1,8 +1,7 @@
 #!/bin/sh
-# Runs clang-tidy as CMAKE_CXX_CLANG_TIDY, on our own sources only: moc, uic and rcc write theirs
-# into the build tree, and that code is not ours to change. CMake calls
-#   <this> <clang-tidy> <options...> <source> -- <compiler command>
-# so the source is the argument right before the first "--".
+# Runs clang-tidy as CMAKE_CXX_CLANG_TIDY on our own sources only, not on what moc, uic and rcc
+# write into the build tree. CMake calls it as
+#   <this> <binary dir> <clang-tidy> <options...> <source> -- <compiler command>
 set -eu
 binary_dir=$1
 shift

@@ -1,8 +1,6 @@
-; Additions to CPack's NSIS installer (cmake/Packaging.cmake includes this through
-; CPACK_NSIS_DEFINES and calls the macros from its hooks): an upgrade replaces the installed
-; version in place, a running program stops the installer and the uninstaller before they touch
-; anything, the uninstall entry gets its size and location, and the program folder its Chinese
-; name in Explorer. Expects GIFTBOARD_NAME, GIFTBOARD_EXE, GIFTBOARD_VENDOR and GIFTBOARD_KEY.
+; Additions to CPack's NSIS installer, included by cmake/Packaging.cmake (CPACK_NSIS_DEFINES):
+; in-place upgrades, a running program stops (un)installing, the uninstall entry, the folder's name.
+; Expects GIFTBOARD_NAME, GIFTBOARD_EXE, GIFTBOARD_VENDOR and GIFTBOARD_KEY.
 
 !include LogicLib.nsh
 !include FileFunc.nsh

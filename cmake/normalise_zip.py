@@ -1,12 +1,8 @@
 #!/usr/bin/env python3
-"""Writes a ZIP again so that its bytes depend on its members' names, contents and modes only.
+"""Writes a ZIP again so that its bytes depend on its members' names, contents and modes only
+(docs/releases.md, "Reproducible").
 
     normalise_zip.py <epoch> <file.zip>...
-
-CPack's ZIP stores each file's access and change times beside its modification time (libarchive's
-"UT" field, with the times of the staging folder, which differ in every run) and the owner's
-numbers ("ux"). Written again here: members sorted by name, each with the time <epoch> (in UTC)
-and its Unix mode, no extra fields; names outside ASCII keep their UTF-8 flag.
 """
 import os
 import sys

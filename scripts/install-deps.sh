@@ -1,11 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that are missing for building and, by the flags given, for the
-# test suite (--test), for building Qt for Windows from Debian's source package (--windows-qt),
-# for the Windows cross build, its packages, their signing and their tests under Wine
-# (--windows), which also need the Chinese and English locales, and for making or checking a
-# release (--release: both builds, the source archive, signing, diffoscope). Uses sudo when not
-# run as root. With --check it installs nothing: it lists what is missing and fails if anything is.
-#
+# Installs the Debian packages each kind of work needs, or with --check names the missing ones;
+# the flags' packages are listed below (README, docs/releases.md).
 #   scripts/install-deps.sh [--check] [--test] [--windows-qt] [--windows] [--release]
 set -euo pipefail
 
@@ -41,8 +36,9 @@ for flag in "$@"; do
             diffoscope-minimal
             # The second build of the reproducibility test runs in another locale.
             locales
-            # The release scripts' tests: a source archive, throwaway certificates.
-            git openssl
+            # The release scripts' tests: a source archive, throwaway certificates, Debian's
+            # control files read (python3-debian).
+            git openssl python3-debian
             # A real Chinese input method for the typing scenarios: ibus with Pinyin on its own
             # session bus, and xclip to read back what a field holds.
             ibus ibus-libpinyin dbus-daemon xclip
@@ -52,7 +48,8 @@ for flag in "$@"; do
         locales+=(zh_CN.UTF-8)
         ;;
     --windows-qt)
-        packages+=(dpkg-dev make perl python3 g++-mingw-w64-x86-64-posix
+        # python3-debian reads the source package's .dsc (cmake/release.py).
+        packages+=(dpkg-dev make perl python3 python3-debian g++-mingw-w64-x86-64-posix
             gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
         # Qt's source comes from apt, unless a kept source package is given (windows-qt.sh).
         [[ -n ${GIFTBOARD_QT_SOURCE:-} ]] || deb_src=true
@@ -74,14 +71,14 @@ for flag in "$@"; do
         ;;
     --release)
         # Both builds from the source archive (Qt for Windows from its source package too, which
-        # apt fetches, as it does that of Qt's translations, unless kept ones are given), the
+        # apt fetches unless a kept one is given), the
         # archive itself (git, gzip), the .buildinfo's tools, signing (osslsigncode; openssl for
         # the signature of SHA256SUMS), and what a check of a release needs: 7-Zip to take the
         # signed uninstaller out of an installer, diffoscope (and zipinfo) to show a difference.
-        packages+=(dpkg-dev make perl python3 g++-mingw-w64-x86-64-posix
+        packages+=(dpkg-dev make perl python3 python3-debian g++-mingw-w64-x86-64-posix
             gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev nsis
             git gzip xz-utils osslsigncode openssl 7zip diffoscope-minimal unzip)
-        deb_src=true
+        [[ -n ${GIFTBOARD_QT_SOURCE:-} ]] || deb_src=true
         ;;
     *)
         echo "unknown flag: $flag" >&2

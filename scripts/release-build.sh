@@ -1,43 +1,12 @@
 #!/usr/bin/env bash
-# Builds a release's files from its source archive alone, as scripts/release.sh makes them and
-# scripts/verify-release.sh makes them again: the commit and its time come from the archive (git
-# archive records the commit, and gives every member the commit's time), nothing from a checkout.
-#
-#   scripts/release-build.sh ARCHIVE OUT   the release's files into the folder OUT, which is new
-#                                          (made beside it, .OUT.partial.XXXXXX, and renamed)
-#   scripts/release-build.sh --check       fail, naming what to install, unless everything is there
-#   scripts/release-build.sh --tools [CMakeCache.txt...]
-#                                          the "package (= version)" lines of the .buildinfo: the
-#                                          compilers those build folders used, else those CMake
-#                                          will find
-#   scripts/release-build.sh --environment the environment the builds run in, and the umask
-#
-# OUT receives, for version V: giftboard-V-win64.zip, giftboard-V-win64.exe, giftboard_V_amd64.deb,
-# the archive itself, the qtbase source package the Windows program's Qt was built from
-# (qtbase-opensource-src_<debian version>.tar, from scripts/windows-qt.sh --source; with
-# GIFTBOARD_QT_SOURCE naming such a file, that one is built from and published), the source of
-# Qt's Chinese texts that both programs compile in (qttranslations-opensource-src_<debian
-# version>.tar, from scripts/qt-translations-source.sh; GIFTBOARD_QT_TRANSLATIONS_SOURCE names a
-# kept one), giftboard-V.buildinfo (what built them), RELEASE-NOTES.md and SHA256SUMS over all
-# of them.
-# Signed (GIFTBOARD_SIGN_PFX, docs/windows.md "Signing"): the programs and the installer are
-# signed, SHA256SUMS.unsigned holds what the same build gives unsigned, and
-# SHA256SUMS.p7s is a detached CMS signature of SHA256SUMS made with the same certificate. With
-# GIFTBOARD_SIGN_ATTACH naming a folder of signatures taken from a published release (by
-# verify-release.sh), those are attached instead of signing, which gives the published bytes when
-# the build gives the published unsigned ones.
-#
-# The builds run in an environment made here and nothing else of the caller's: PATH of the
-# system's folders only (no /usr/local, no ~/bin), an empty HOME, TZ=UTC, LC_ALL=C.UTF-8, umask 022
-# and the archive's SOURCE_DATE_EPOCH. Only the project's own variables pass: GIFTBOARD_CACHE (the
-# Qt cache, from the caller's HOME when unset), GIFTBOARD_QT_SOURCE,
-# GIFTBOARD_QT_TRANSLATIONS_SOURCE and the signing ones. So CC, CXX, CXXFLAGS, LDFLAGS, CMAKE_*,
-# an exported shell function or a compiler in /usr/local cannot change a byte.
-#
-# Nothing is installed here; the caller installs first (scripts/install-deps.sh --release).
+# Builds a release's files from its source archive alone, in an environment of its own; used by
+# scripts/release.sh and scripts/verify-release.sh (docs/releases.md).
+#   scripts/release-build.sh ARCHIVE OUT | --check | --tools [CMakeCache.txt...] | --environment
 set -euo pipefail
 shopt -s inherit_errexit
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=lib.sh
+. "$here/lib.sh"
 
 clean_path=/usr/sbin:/usr/bin:/sbin:/bin
 # Always started again under env -i: no test of the caller's variables sees an exported shell
@@ -45,23 +14,18 @@ clean_path=/usr/sbin:/usr/bin:/sbin:/bin
 # process's own id, which exec keeps, so no caller's variable can stand in for it.
 if [[ ${GIFTBOARD_RELEASE_CLEAN:-} != "$$" ]]; then
     environment=("PATH=$clean_path" HOME=/nonexistent TZ=UTC LC_ALL=C.UTF-8
-        "GIFTBOARD_CACHE=${GIFTBOARD_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/giftboard}"
+        "GIFTBOARD_CACHE=$qt_cache"
         # Where the work folder goes; the builds get a TMPDIR of their own in it.
         "GIFTBOARD_RELEASE_TMP=${GIFTBOARD_RELEASE_TMP:-${TMPDIR:-/tmp}}"
         "GIFTBOARD_RELEASE_CLEAN=$$")
-    for name in GIFTBOARD_QT_SOURCE GIFTBOARD_QT_TRANSLATIONS_SOURCE GIFTBOARD_SIGN_PFX \
-        GIFTBOARD_SIGN_PASSWORD_FILE GIFTBOARD_SIGN_ATTACH GIFTBOARD_SIGN_TIMESTAMP_URL; do
+    for name in GIFTBOARD_QT_SOURCE GIFTBOARD_SIGN_PFX GIFTBOARD_SIGN_PASSWORD_FILE \
+        GIFTBOARD_SIGN_ATTACH GIFTBOARD_SIGN_TIMESTAMP_URL; do
         [[ -z ${!name:-} ]] || environment+=("$name=${!name}")
     done
     exec env -i "${environment[@]}" /bin/bash "$here/${0##*/}" "$@"
 fi
 unset GIFTBOARD_RELEASE_CLEAN
 umask 022
-
-fail() {
-    echo "release: $*" >&2
-    exit 1
-}
 
 # What shapes the bytes: the package of each tool the builds run, found from the tool itself so
 # that a compiler of another major version is named as what it is, and the packages whose files
@@ -185,10 +149,8 @@ check() {
     if [[ -n ${GIFTBOARD_SIGN_PFX:-} ]]; then
         "$here/sign-sums.sh" --check || fail "the signing inputs are not usable (above)"
     fi
-    local name
-    for name in GIFTBOARD_QT_SOURCE GIFTBOARD_QT_TRANSLATIONS_SOURCE; do
-        [[ -z ${!name:-} || -f ${!name} ]] || fail "no source package $name=${!name}"
-    done
+    [[ -z ${GIFTBOARD_QT_SOURCE:-} || -f $GIFTBOARD_QT_SOURCE ]] ||
+        fail "no source package GIFTBOARD_QT_SOURCE=$GIFTBOARD_QT_SOURCE"
 }
 
 case ${1:-} in
@@ -226,13 +188,13 @@ try:
         first = archive.next()
         print(archive.pax_headers.get("comment", "-"), first.mtime, first.name.split("/")[0])
 except (OSError, EOFError, tarfile.TarError, AttributeError) as error:
-    sys.exit(f"release: {sys.argv[1]} is not a readable source archive ({error})")
+    sys.exit(f"release-build: {sys.argv[1]} is not a readable source archive ({error})")
 EOF
 )
 read -r commit SOURCE_DATE_EPOCH top <<<"$header"
 [[ $commit =~ ^[0-9a-f]{40}$ ]] || fail "$archive names no commit (not made by git archive)"
 version=${top#giftboard-}
-[[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "$archive does not hold giftboard-<version>/"
+[[ $version =~ $version_pattern ]] || fail "$archive does not hold giftboard-<version>/"
 # The ZIP stores local times; the Chinese file names need a UTF-8 locale (both set above, with
 # the umask). Neither the machine's time zone, language nor umask reaches the files.
 export SOURCE_DATE_EPOCH
@@ -250,36 +212,24 @@ export HOME=$work/home TMPDIR=$work/tmp
 tar -xzf "$archive" -C "$work"
 src=$work/$top
 [[ -f $src/CMakeLists.txt ]] || fail "no CMakeLists.txt in $archive"
-date=$(sed -n "s/^## \[${version//./\\.}\] - \([0-9]\{4\}-[0-9]\{2\}-[0-9]\{2\}\)\$/\1/p" \
-    "$src/CHANGELOG.md")
-[[ -n $date ]] || fail "CHANGELOG.md has no section \"## [$version] - <date>\""
-notes=$(awk -v heading="## [$version] - $date" '/^## \[/ { on = $0 == heading; next } on' \
-    "$src/CHANGELOG.md")
+# The archive's own version and notes (cmake/release.py), which must be its folder's version.
+read -r project_version date < <(release_py version "$src") || exit 1
+[[ $project_version == "$version" ]] || fail "$archive holds version $project_version in $top/"
+notes=$(release_py notes "$src")
 
 echo "== giftboard $version from $commit ($(date -u -d "@$SOURCE_DATE_EPOCH" +%FT%TZ))"
 
-files=("giftboard-$version-win64.zip" "giftboard-$version-win64.exe")
 # The files are gathered beside OUT, on its file system, so that the last step is a rename: a
 # move from the work folder's (a tmpfs /tmp, say) would be a copy, which can fail half way.
 mkdir -p "$(dirname "$out")"
 staged=$(mktemp -d "$(dirname "$out")/.$(basename "$out").partial.XXXXXX")
 chmod 755 "$staged"
-# The exact source of Qt's Chinese texts, which both programs compile in, goes out with the
-# release (GPL-3): first, as a release cannot be made without it.
-translations_source=$("$src/scripts/qt-translations-source.sh" | tail -n 1) ||
-    fail "no source package of Qt's translations (qttranslations-opensource-src, above):" \
-        "name a kept one in GIFTBOARD_QT_TRANSLATIONS_SOURCE"
-[[ -f $translations_source &&
-    ${translations_source##*/} =~ ^qttranslations-opensource-src_[^/]+\.tar$ ]] ||
-    fail "scripts/qt-translations-source.sh gave no source package: '$translations_source'"
 # Both builds from the archive, as anyone who downloads it would build them.
 echo "== Linux: the .deb"
 (cd "$src" && cmake --workflow --preset release-deb) >"$work/linux.log" 2>&1 || {
     tail -n 40 "$work/linux.log"
     fail "the Linux build failed"
 }
-debs=("$src"/build-release/giftboard_"$version"_*.deb)
-[[ ${#debs[@]} -eq 1 && -f ${debs[0]} ]] || fail "expected one .deb of $version: ${debs[*]}"
 # Qt for Windows from its own source package, built once and cached (scripts/windows-qt.sh).
 GIFTBOARD_QT_WIN=$("$src/scripts/windows-qt.sh" --no-install | tail -n 1)
 export GIFTBOARD_QT_WIN
@@ -287,24 +237,25 @@ export GIFTBOARD_QT_WIN
 # only its newest revision): the .dsc and its files in one tar, from the cache or from
 # GIFTBOARD_QT_SOURCE.
 qt_source=$("$src/scripts/windows-qt.sh" --source | tail -n 1)
-[[ -f $qt_source && ${qt_source##*/} =~ ^qtbase-opensource-src_[^/]+\.tar$ ]] ||
+qt_version=${qt_source##*/qtbase-opensource-src_}
+qt_version=${qt_version%.tar}
+[[ -f $qt_source && $qt_source == */"$(release_files "$version" "$qt_version" qt)" ]] ||
     fail "scripts/windows-qt.sh --source gave no Qt source package: '$qt_source'"
+files() { release_files "$version" "$qt_version" "$@"; }
 echo "== Windows: the ZIP and the installer"
 (cd "$src" && cmake --workflow --preset windows-release) >"$work/windows.log" 2>&1 || {
     tail -n 40 "$work/windows.log"
     fail "the Windows build failed"
 }
 grep -h "^-- Signing" "$work/windows.log" || true
-# The notices and readmes name the translations' source by the file it is published as.
-named=$(sed -n 's/^GIFTBOARD_QT_TRANSLATIONS_SOURCE_NAME:[A-Z]*=//p' \
-    "$src/build-windows-release/CMakeCache.txt")
-[[ $named == "${translations_source##*/}" ]] ||
-    fail "the Windows program's notices name the translations' source '$named', but the" \
-        "release publishes ${translations_source##*/}"
-cp "$src/build-windows-release/${files[0]}" "$src/build-windows-release/${files[1]}" \
-    "${debs[0]}" "$archive" "$qt_source" "$translations_source" "$staged/"
-files+=("$(basename "${debs[0]}")" "$(basename "$archive")" "${qt_source##*/}"
-    "${translations_source##*/}")
+mapfile -t windows < <(files installer portable)
+for name in "${windows[@]}"; do
+    cp "$src/build-windows-release/$name" "$staged/" || fail "the Windows build gave no $name"
+done
+deb=$(files deb)
+cp "$src/build-release/$deb" "$staged/" || fail "the Linux build gave no $deb"
+cp "$archive" "$staged/$(files archive)"
+cp "$qt_source" "$staged/"
 signed=false
 if [[ -n ${GIFTBOARD_SIGN_PFX:-} || -n ${GIFTBOARD_SIGN_ATTACH:-} ]]; then
     signed=true
@@ -315,53 +266,52 @@ if [[ -n ${GIFTBOARD_SIGN_PFX:-} || -n ${GIFTBOARD_SIGN_ATTACH:-} ]]; then
         tail -n 40 "$work/unsigned.log"
         fail "packing the unsigned Windows packages failed"
     }
-    (cd "$src/build-windows-release" && sha256sum "${files[0]}" "${files[1]}") \
-        >"$staged/SHA256SUMS.unsigned"
-    files+=(SHA256SUMS.unsigned)
+    (cd "$src/build-windows-release" && sha256sum "${windows[@]}") >"$staged/$(files unsigned)"
 fi
+installer=$(files installer)
 
 {
     echo "# 青禾陌陌主播计数器 $version · giftboard $version"
     echo
     echo "$date · $commit"
+    echo
     echo "$notes"
     echo
     echo "## 下载 · Downloads"
     echo
     echo "| 文件 · File | SHA-256 |"
     echo "|---|---|"
-    for f in "${files[@]:0:6}"; do
-        echo "| \`$f\` | \`$(sha256sum "$staged/$f" | cut -d' ' -f1)\` |"
-    done
+    (cd "$staged" && files installer portable deb archive qt | xargs sha256sum) |
+        while read -r sum name; do echo "| \`$name\` | \`$sum\` |"; done
     echo
     echo "在 Windows 上核对下载的文件：在文件所在的文件夹里打开命令提示符，运行"
-    echo "\`certutil -hashfile ${files[1]} SHA256\`（或在 PowerShell 里运行"
-    echo "\`Get-FileHash ${files[1]}\`），所得的值应与上表及 \`SHA256SUMS\` 中的一致。"
-    echo "\`giftboard-$version.buildinfo\` 记录了构建用的提交、时间和每个工具的版本；"
-    echo "\`${qt_source##*/}\` 是 Windows 版所用 Qt 的确切源代码（Debian 的 qtbase 源码包）；"
-    echo "\`${translations_source##*/}\` 是两个版本都编译进去的 Qt 中文翻译的确切源代码"
-    echo "（Debian 的 qttranslations 源码包）。"
+    echo "\`certutil -hashfile $installer SHA256\`（或在 PowerShell 里运行"
+    echo "\`Get-FileHash $installer\`），所得的值应与上表及 \`SHA256SUMS\` 中的一致。"
+    echo "\`$(files record)\` 记录了构建用的提交、时间和每个工具的版本；"
+    echo "\`${qt_source##*/}\` 是 Windows 版所用 Qt 的确切源代码（Debian 的 qtbase 源码包）。"
     echo "用项目 git 仓库里这个版本的标签 \`v$version\` 中的 \`scripts/verify-release.sh\`"
     echo "可以重新构建并逐字节核对（见 README）。"
     echo
-    echo "To check a download on Windows, run \`certutil -hashfile ${files[1]} SHA256\` (or"
-    echo "\`Get-FileHash ${files[1]}\` in PowerShell) in its folder: the value must be the one"
+    echo "To check a download on Windows, run \`certutil -hashfile $installer SHA256\` (or"
+    echo "\`Get-FileHash $installer\` in PowerShell) in its folder: the value must be the one"
     echo "above and in \`SHA256SUMS\`. On Linux: \`sha256sum -c SHA256SUMS\`."
-    echo "\`giftboard-$version.buildinfo\` records the commit, its time and every tool's version;"
+    echo "\`$(files record)\` records the commit, its time and every tool's version;"
     echo "\`${qt_source##*/}\` is the exact source of the Windows program's Qt (Debian's qtbase"
-    echo "source package); \`${translations_source##*/}\` is the exact source of Qt's Chinese"
-    echo "texts that both programs compile in (Debian's qttranslations source package)."
+    echo "source package)."
     echo "\`scripts/verify-release.sh\` from the project's git tag \`v$version\` rebuilds the"
     echo "release and compares it byte for byte (README)."
-} >"$staged/RELEASE-NOTES.md"
-files+=(RELEASE-NOTES.md)
+} >"$staged/$(files notes)"
 
 # The packages of the compilers and tools the two builds used, from their CMake caches.
 used=$(tools "$src/build-release/CMakeCache.txt" "$src/build-windows-release/CMakeCache.txt")
 
 # The build record, in the manner of Debian's .buildinfo: the same commit built with the same
 # package versions gives the same record, so nothing of the machine or the day is in it.
-buildinfo=giftboard-$version.buildinfo
+# The files there so far, by the list's names.
+present() {
+    local name
+    files "$@" | while read -r name; do [[ ! -f $staged/$name ]] || echo "$name"; done
+}
 {
     echo "Format: 1.0"
     echo "Source: giftboard"
@@ -379,15 +329,16 @@ buildinfo=giftboard-$version.buildinfo
     echo "Qt-For-Windows:"
     sed 's/^/ /' "$GIFTBOARD_QT_WIN/giftboard-qt.buildinfo"
     echo "Checksums-Sha256:"
-    for f in "${files[@]}"; do
+    present installer portable deb archive qt unsigned notes | while read -r f; do
         echo " $(sha256sum "$staged/$f" | cut -d' ' -f1) $(stat -c %s "$staged/$f") $f"
     done
-} >"$staged/$buildinfo"
-files+=("$buildinfo")
-(cd "$staged" && sha256sum "${files[@]}" >SHA256SUMS)
+} >"$staged/$(files record)"
+sums=$(files sums)
+present installer portable deb archive qt unsigned notes record |
+    (cd "$staged" && xargs sha256sum >"$sums")
 
 if [[ -n ${GIFTBOARD_SIGN_PFX:-} ]]; then
-    "$here/sign-sums.sh" "$staged/SHA256SUMS"
+    "$here/sign-sums.sh" "$staged/$sums"
 fi
 
 # mv -T: a folder that took OUT's name meanwhile is not moved into.

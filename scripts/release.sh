@@ -1,47 +1,16 @@
 #!/usr/bin/env bash
-# A release from the commit that is checked out, in one folder:
-#
-#   giftboard-<version>-win64.zip     the Windows program, unpack and start
-#   giftboard-<version>-win64.exe     the Windows installer
-#   giftboard_<version>_<arch>.deb    the Linux package
-#   giftboard-<version>.tar.gz        the commit's source (git archive); the rest is built from it
-#   qtbase-opensource-src_<debian version>.tar
-#                                     the exact source of the Windows program's Qt (Debian's)
-#   qttranslations-opensource-src_<debian version>.tar
-#                                     the exact source of Qt's Chinese texts, in both programs
-#   giftboard-<version>.buildinfo     what built them: commit, time, every tool's version, checksums
-#   RELEASE-NOTES.md                  the version's section of CHANGELOG.md, Chinese first
-#   SHA256SUMS                        the SHA-256 checksums of all the above
-#   (signed: SHA256SUMS.unsigned, the checksums a rebuild without the certificate gives, and
-#   SHA256SUMS.p7s, the signature of SHA256SUMS)
-#
-#   scripts/release.sh [OUTDIR]       OUTDIR defaults to dist/; it must be empty or new
-#
-# The commit is tagged v<version>, which scripts/verify-release.sh takes the source from; a tag
-# v<version> that names another commit is refused before anything is built.
-#
-# Everything is checked before anything is built: a clean tree, one version in CMakeLists.txt,
-# CHANGELOG.md and the metainfo, the tools, the signing inputs, OUTDIR (a real folder, empty, on the
-# file system of its parent, or new). The files are made in a folder beside OUTDIR, which becomes
-# OUTDIR only once the set is complete: a release that fails, or is stopped by SIGHUP (a closed
-# terminal), SIGINT or SIGTERM, leaves OUTDIR as it was; a rename that fails keeps the finished
-# set and says where.
-# Nothing is installed here (scripts/install-deps.sh --release first). The version is the
-# project's (CMakeLists.txt). Every time stamp is the commit's, and no path of this machine ends up
-# in a file, so the same commit gives the same bytes wherever and whenever it is released
-# (scripts/verify-release.sh checks that). With GIFTBOARD_SIGN_PFX set (docs/windows.md,
-# "Signing"), the programs and the installer are signed.
+# Makes the release of the checked-out commit into OUTDIR (default dist/, new or empty) and tags it
+# v<version>; what it makes and guarantees: docs/releases.md.
+#   scripts/release.sh [OUTDIR]
 set -euo pipefail
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
 
 [[ $# -le 1 ]] || {
     echo "usage: $0 [OUTDIR]" >&2
     exit 2
 }
 out=${1:-dist}
-fail() {
-    echo "release: $*" >&2
-    exit 1
-}
 out=${out%/}
 [[ -n $out && $(basename "$out") != . && $(basename "$out") != .. ]] ||
     fail "OUTDIR must name a folder"
@@ -60,9 +29,7 @@ elif [[ -e $out ]]; then
         fail "$out is on another file system than $parent (a mount point?), where the" \
             "release is made; give a new folder there, or a folder inside it"
 fi
-cd "$(dirname "$0")/.."
-# shellcheck source-path=SCRIPTDIR source=source-lib.sh
-. scripts/source-lib.sh
+cd "$lib_root"
 
 if [[ -n $(git status --porcelain) ]]; then
     git status --short >&2
@@ -71,13 +38,7 @@ fi
 
 started=$(date +%s)
 commit=$(git rev-parse HEAD)
-version=$(sed -n 's/^ *VERSION \([0-9][0-9.]*\)$/\1/p' CMakeLists.txt | head -n 1)
-[[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "no project version in CMakeLists.txt"
-date=$(sed -n "s/^## \[${version//./\\.}\] - \([0-9]\{4\}-[0-9]\{2\}-[0-9]\{2\}\)\$/\1/p" \
-    CHANGELOG.md)
-[[ -n $date ]] || fail "CHANGELOG.md has no section \"## [$version] - <date>\""
-grep -q "<release version=\"$version\" date=\"$date\"" data/*.metainfo.xml ||
-    fail "the metainfo's newest release is not $version of $date, as CHANGELOG.md has it"
+read -r version _ < <(release_py version .) || exit 1
 # The tag v<version> is what scripts/verify-release.sh makes the source from: one commit a version.
 tag=v$version
 tagged=$(git rev-parse -q --verify "refs/tags/$tag^{commit}") || tagged=
@@ -105,8 +66,8 @@ trap 'stop 129' HUP
 trap 'stop 130' INT
 trap 'stop 143' TERM
 
-# The source archive (scripts/source-lib.sh), which verify-release.sh makes again from the tag.
-source=giftboard-$version.tar.gz
+# The source archive, which verify-release.sh makes again from the tag.
+source=$(release_files "$version" - archive)
 source_archive "$commit" "$version" >"$stage/$source"
 set -m
 scripts/release-build.sh "$stage/$source" "$stage/release" &

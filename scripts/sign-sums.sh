@@ -1,27 +1,11 @@
 #!/usr/bin/env bash
-# Signs a release's SHA256SUMS with the code-signing certificate that signs the programs
-# (GIFTBOARD_SIGN_PFX, GIFTBOARD_SIGN_PASSWORD_FILE; docs/windows.md, "Signing"): a detached CMS
-# (PKCS #7) signature, SHA256SUMS.p7s, beside it.
-#
-#   scripts/sign-sums.sh <dir>/SHA256SUMS
-#   scripts/sign-sums.sh --check         only check the certificate, its password and its cipher
-#
-# CMS because a Windows user checks it with what Windows already has (PowerShell and the
-# certificates Windows trusts, the same trust that shows the publisher of the signed installer),
-# and a Linux user with openssl; one certificate signs everything. No signed attributes, so no
-# signing time: the same list and certificate give the same signature.
-#
-# The password is read by openssl from the file (-passin file:), never from a command line or the
-# environment; the private key passes from one openssl to the other through a pipe and is
-# written nowhere.
+# Signs a release's SHA256SUMS (SHA256SUMS.p7s, detached CMS) with the programs' certificate, or
+# only checks that certificate; docs/releases.md "Signed releases".
+#   scripts/sign-sums.sh <dir>/SHA256SUMS | --check
 set -euo pipefail
-# shellcheck source=signing-lib.sh
-. "$(dirname "$0")/signing-lib.sh"
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
 
-fail() {
-    echo "sign-sums: $*" >&2
-    exit 1
-}
 if [[ ${1:-} == --check && $# -eq 1 ]]; then
     sign_check_pfx
     exit

@@ -1,28 +1,10 @@
 #!/usr/bin/env bash
-# Signs Windows executables in place with Authenticode (osslsigncode, SHA-256), with the
-# code-signing certificate in the PKCS#12 (.pfx) file that GIFTBOARD_SIGN_PFX names. CPack calls
-# it for giftboard.exe, the installer and its uninstaller when that variable is set
-# (cmake/CPackWindows.cmake); it can also sign any file by hand.
-#
-#   GIFTBOARD_SIGN_PFX=/path/cert.pfx GIFTBOARD_SIGN_PASSWORD_FILE=/path/password \
-#       scripts/sign-windows.sh file.exe...
-#
-# With GIFTBOARD_SIGN_ATTACH naming a folder instead, no certificate is used: the signature
-# <folder>/<name>.sig, taken from a published release by scripts/verify-release.sh, is attached
-# as it is, where <name> is the file's name or the one given by --as (CPack names the installer
-# and its uninstaller so). The result is the published file exactly when the file is the one that
-# was signed; otherwise the signature does not match, which the comparison afterwards shows.
-#
+# Signs Windows executables in place with Authenticode, or attaches the signatures a published
+# release's files carry (GIFTBOARD_SIGN_ATTACH); docs/windows.md "Signing", docs/releases.md.
 #   scripts/sign-windows.sh [--as NAME] file.exe...
-#
-# GIFTBOARD_SIGN_PASSWORD_FILE names a file that holds the certificate's password on its first
-# line, readable by its owner only (chmod 600); leave it unset for a certificate without one.
-# osslsigncode reads the file itself, so the password never appears on a command line, in the
-# environment of the build or in a log. GIFTBOARD_SIGN_TIMESTAMP_URL, if set, names an RFC 3161
-# time-stamping server, which keeps the signatures valid after the certificate expires.
 set -euo pipefail
-# shellcheck source=signing-lib.sh
-. "$(dirname "$0")/signing-lib.sh"
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
 
 as=
 if [[ ${1:-} == --as ]]; then
@@ -33,10 +15,6 @@ if [[ $# -eq 0 ]]; then
     echo "usage: $0 [--as NAME] <file.exe>..." >&2
     exit 2
 fi
-fail() {
-    echo "sign-windows: $*" >&2
-    exit 1
-}
 
 work=
 trap 'rm -rf "$work"' EXIT

@@ -1,52 +1,7 @@
 #!/usr/bin/env bash
-# Checks a release against the project's git tag by building it again. Run it from a checkout you
-# trust, with the release's tag v<version> (git fetch --tags), not from the archive it judges: the
-# checkout holds the tag the source is made from, the publisher's certificate fingerprints
-# (docs/publisher-certificates.txt), the pins of the sources of Qt and its translations
-# (scripts/source-packages.sha256, as the tag has it) and this script. Nothing of DIR is run,
-# sourced or built from, but the source archive once it is proven to be the tag's and those
-# sources once each is proven to be the pinned one.
-#
-#   scripts/install-deps.sh --release     once, from the same checkout
-#   scripts/verify-release.sh DIR         DIR holds the downloaded release, SHA256SUMS included
-#   scripts/verify-release.sh --no-rebuild DIR   steps 1 to 3 only, in a moment, before installing
-#                                         anything; of the files that are there (the absent ones
-#                                         are named, not failed), and it says what it did not check
-#
-# In this order, each step only once the one before it passed:
-# 1. SHA256SUMS: every line a checksum and a plain file name ([A-Za-z0-9._+~-]; another line
-#    fails unshown), every file of DIR it names of that checksum; anything that fails stops here,
-#    before anything is read, unpacked or built.
-# 2. The signature: SHA256SUMS.p7s must be a valid signature of SHA256SUMS by a certificate whose
-#    SHA-256 fingerprint docs/publisher-certificates.txt lists, that certificate being the only
-#    trust anchor. A release of the version that file names "signed-since" or later fails without
-#    one, as does a release whose record says it is signed; an earlier one is said to be unsigned:
-#    then nothing ties it to the publisher, only its files to the tag.
-# 3. The anchor: the source archive is made again from the checkout's tag v<version>, as
-#    scripts/release.sh makes it (scripts/source-lib.sh), and the published one must be the same
-#    bytes, or, made by another gzip, hold the same tar (files, modes, times, commit); the record
-#    must name the tag's commit. Qt's source package, and that of its translations, must each hold
-#    the .dsc the tag pins and exactly the files it lists.
-# 4. The rebuild from the tag's source archive (scripts/release-build.sh, as scripts/release.sh
-#    made it), with the release's proven copies of the source packages of Qt and its translations,
-#    so that no network is needed for them and a release stays checkable after Debian has moved
-#    on. Qt for Windows comes from a cache of this script's own (GIFTBOARD_VERIFY_CACHE, else
-#    ~/.cache/giftboard-verify): only this step writes it, from the tag's scripts and the pinned
-#    source, so nothing of a release under judgement, nor a tree under development
-#    (~/.cache/giftboard), can have shaped it. A signed release has the signatures of its programs
-#    attached to the rebuilt ones (below).
-# 5. The verdict, about the files: PASS when every package, the source archive and the sources are
-#    byte for byte the rebuild's, the .buildinfo agrees with the rebuild's in what identifies the
-#    release (Source, Version, Commit, Source-Date-Epoch, Signed, the files' checksums), and
-#    SHA256SUMS has the rebuild's lines (the .buildinfo's line aside, which the fields judge).
-#    Differences in the tool versions (another Debian point release, say) are notes: they do not
-#    fail a release whose files are the same, and are named as the likely cause when one differs.
-# On a difference it shows diffoscope's first lines and keeps the rebuilt files; it exits 1.
-#
-# A signed release: attaching a signature to the same unsigned bytes gives the signed bytes again,
-# so its ZIP and installer are rebuilt with the signatures taken from its own files (the programs,
-# the installer and the uninstaller inside it; trusted once SHA256SUMS's signature is), and its
-# SHA256SUMS.unsigned compared as it is.
+# Checks a downloaded release against the project's tag by building it again; run it from a
+# trusted checkout with the tag (docs/releases.md, "Checking a release").
+#   scripts/verify-release.sh [--no-rebuild] DIR
 set -euo pipefail
 shopt -s inherit_errexit
 
@@ -60,20 +15,15 @@ fi
     exit 2
 }
 dir=$(cd "$1" && pwd)
-cd "$(dirname "$0")/.."
-# shellcheck source-path=SCRIPTDIR source=source-lib.sh
-. scripts/source-lib.sh
-unset GIFTBOARD_SIGN_PFX GIFTBOARD_SIGN_PASSWORD_FILE GIFTBOARD_SIGN_ATTACH GIFTBOARD_QT_SOURCE \
-    GIFTBOARD_QT_TRANSLATIONS_SOURCE
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
+cd "$lib_root"
+unset GIFTBOARD_SIGN_PFX GIFTBOARD_SIGN_PASSWORD_FILE GIFTBOARD_SIGN_ATTACH GIFTBOARD_QT_SOURCE
 pins_file=docs/publisher-certificates.txt
 verify_cache=${GIFTBOARD_VERIFY_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/giftboard-verify}
 
 say() { echo "verify-release: $*"; }
-fail() {
-    echo "verify-release: $*" >&2
-    echo "verify-release: FAIL" >&2
-    exit 1
-}
+fail_verdict=FAIL
 # Text from the release, shown with its control characters as "?": it cannot steer the terminal.
 visible() { LC_ALL=C.UTF-8 sed 's/[[:cntrl:]]/?/g'; }
 work=$(mktemp -d "${TMPDIR:-/tmp}/giftboard-verify.XXXXXX")
@@ -85,39 +35,32 @@ trap 'exit 143' TERM
 checked=()
 unchecked=()
 
-# 1. SHA256SUMS, line by line: "<64 hex> <space or *><name>", a plain name of DIR.
+# 1. SHA256SUMS: our rule, every line a checksum and a plain name of DIR; then sha256sum checks.
 [[ -f $dir/SHA256SUMS ]] || fail "no SHA256SUMS in $dir"
 listed=()
 declare -A sums=()
-plain="^[${ascii_alnum}._+~-]+\$"
+plain="^[0-9a-f]{64} [ *]([${ascii_alnum}._+~-]+)\$"
 number=0
 while IFS= read -r line || [[ -n $line ]]; do
     number=$((number + 1))
-    sum="" name=""
-    if [[ $line =~ ^([0-9a-f]{64})\ [\ *](.*)$ ]]; then
-        sum=${BASH_REMATCH[1]} name=${BASH_REMATCH[2]}
-    fi
-    [[ $name =~ $plain && $name != . && $name != .. ]] ||
+    [[ $line =~ $plain && ${BASH_REMATCH[1]} != . && ${BASH_REMATCH[1]} != .. ]] ||
         fail "line $number of SHA256SUMS is not a checksum and a plain file name" \
             "(of A-Z a-z 0-9 . _ + ~ -); it is not shown"
+    name=${BASH_REMATCH[1]}
     [[ -z ${sums[$name]:-} ]] || fail "SHA256SUMS lists $name twice"
-    sums[$name]=$sum
+    sums[$name]=listed
     listed+=("$name")
 done <"$dir/SHA256SUMS"
 [[ ${#listed[@]} -gt 0 ]] || fail "SHA256SUMS lists no file"
-bad=()
 absent=()
 present=()
 for name in "${listed[@]}"; do
-    if [[ ! -f $dir/$name ]]; then
-        absent+=("$name")
-        continue
-    fi
-    present+=("$name")
-    if [[ $(sha256sum <"$dir/$name" | cut -d' ' -f1) != "${sums[$name]}" ]]; then
-        say "$name: does not match its checksum in SHA256SUMS"
-        bad+=("$name")
-    fi
+    if [[ -f $dir/$name ]]; then present+=("$name"); else absent+=("$name"); fi
+done
+mapfile -t bad < <(cd "$dir" && sha256sum -c --strict --ignore-missing SHA256SUMS 2>/dev/null |
+    sed -n 's/: FAILED.*//p')
+for name in "${bad[@]}"; do
+    say "$name: does not match its checksum in SHA256SUMS"
 done
 if $rebuild; then
     for name in "${absent[@]}"; do
@@ -146,8 +89,8 @@ for f in "$dir"/*; do
 done
 there() { [[ -z ${sums[$1]:-} || -f $dir/$1 ]]; }
 
-# What the release must list, each once: one .buildinfo, whose name gives the version, the source
-# archive, Qt's source and its translations' source.
+# What the release must list, each once, by the names of scripts/lib.sh's list: one .buildinfo,
+# whose name gives the version, the source archive and Qt's source.
 one() { # <what> <glob>
     local found=() name
     for name in "${listed[@]}"; do
@@ -157,26 +100,21 @@ one() { # <what> <glob>
     [[ ${#found[@]} -eq 1 ]] || fail "SHA256SUMS should list one $1 ($2): ${found[*]:-none}"
     printf '%s\n' "${found[0]}"
 }
-buildinfo_name=$(one "build record" "giftboard-*.buildinfo")
+record_glob=$(release_files '*' '*' record)
+buildinfo_name=$(one "build record" "$record_glob")
 buildinfo=$dir/$buildinfo_name
-version=${buildinfo_name#giftboard-}
-version=${version%.buildinfo}
-[[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "$buildinfo_name names no version"
+version=${buildinfo_name#"${record_glob%%\**}"}
+version=${version%"${record_glob##*\*}"}
+[[ $version =~ $version_pattern ]] || fail "$buildinfo_name names no version"
+# A field of the record (a multi-line one a line an entry), read as Debian's control files are.
 field() { # <field> [<file>]
-    sed -n "s/^$1: //p" "${2:-$buildinfo}"
-}
-# A multi-line field's lines, without the leading space and the separating commas.
-block() { # <field> [<file>]
-    awk -v name="$1:" '$1 == name && NF == 1 { on = 1; next } /^[^ ]/ { on = 0 } on' \
-        "${2:-$buildinfo}" | sed 's/^ //; s/,$//'
+    release_py field "${2:-$buildinfo}" "$1"
 }
 if there "$buildinfo_name"; then
     [[ $(field Version) == "$version" ]] || fail "$buildinfo_name does not say Version: $version"
 fi
-archive_name=$(one "source archive" "giftboard-$version.tar.gz")
-qt_source_name=$(one "Qt source package" "qtbase-opensource-src_*.tar")
-translations_source_name=$(one "Qt translations' source package" \
-    "qttranslations-opensource-src_*.tar")
+archive_name=$(one "source archive" "$(release_files "$version" '*' archive)")
+qt_source_name=$(one "Qt source package" "$(release_files "$version" '*' qt)")
 
 # 2. The signature, against the fingerprints this checkout pins, and since when releases are
 # signed.
@@ -185,7 +123,7 @@ signed_since=
 while read -r first rest; do
     [[ -n $first ]] || continue
     if [[ $first == signed-since ]]; then
-        [[ $rest =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] ||
+        [[ $rest =~ $version_pattern ]] ||
             fail "$pins_file: signed-since names no version (<major>.<minor>.<patch>)"
         signed_since=$rest
         continue
@@ -195,14 +133,6 @@ while read -r first rest; do
         fail "$pins_file: a line is neither a SHA-256 fingerprint nor signed-since <version>"
     pins+=("$print")
 done < <(sed 's/#.*//' "$pins_file")
-at_least() { # <version> <version>: whether the first is the second or later
-    local a b i
-    IFS=. read -ra a <<<"$1"
-    IFS=. read -ra b <<<"$2"
-    for i in 0 1 2; do
-        ((10#${a[i]} == 10#${b[i]})) || return $((10#${a[i]} > 10#${b[i]} ? 0 : 1))
-    done
-}
 fingerprint() { # <PEM file>: the certificate's SHA-256 fingerprint, lower-case hex
     openssl x509 -in "$1" -noout -fingerprint -sha256 | sed 's/.*=//' | tr -d ':' | tr 'A-F' 'a-f'
 }
@@ -239,7 +169,7 @@ if [[ -f $dir/SHA256SUMS.p7s ]]; then
     }
     say "SHA256SUMS is signed by the publisher's certificate $signature ($pins_file)"
     checked+=("SHA256SUMS is signed by the publisher's certificate $signature")
-elif [[ -n $signed_since ]] && at_least "$version" "$signed_since"; then
+elif [[ -n $signed_since ]] && dpkg --compare-versions "$version" ge "$signed_since"; then
     fail "SHA256SUMS.p7s is missing, but releases are signed since $signed_since ($pins_file):" \
         "$version without a signature is not the publisher's"
 elif there "$buildinfo_name" && [[ $(field Signed) == true ]]; then
@@ -290,38 +220,29 @@ if there "$buildinfo_name"; then
         fail "$buildinfo_name records the commit '$(field Commit | visible)', not $tag's" \
             "$tag_commit"
 fi
-# A published Debian source package: the one the tag pins, its .dsc and exactly the files it
-# lists; its proven copy, beside the tag's source archive, in the variable named $3.
-pinned_copy() { # <name> <package> <variable> <what>
-    local name=$1 package=$2 pinned_dsc
-    if ! there "$name"; then
-        unchecked+=("$4 $name: absent")
-        return 0
-    fi
-    [[ -f $work/pins.sha256 ]] ||
-        git show "$tag_commit:scripts/source-packages.sha256" >"$work/pins.sha256" 2>/dev/null ||
+# Qt's source: the package the tag pins, its .dsc and exactly the files it lists; the rebuild
+# takes its proven copy, beside the tag's source archive.
+qt_input=''
+if ! there "$qt_source_name"; then
+    unchecked+=("Qt source $qt_source_name: absent")
+else
+    git show "$tag_commit:scripts/source-packages.sha256" >"$work/pins.sha256" 2>/dev/null ||
         fail "$tag pins no source packages (scripts/source-packages.sha256)"
-    read -r _ pinned_dsc < <(pinned_source "$package" "$work/pins.sha256") ||
-        fail "$tag pins no $package (above)"
+    read -r _ pinned_dsc < <(pinned_source qtbase-opensource-src "$work/pins.sha256") ||
+        fail "$tag pins no qtbase-opensource-src (above)"
+    qt_input=$work/source/$qt_source_name
     mkdir "$work/check"
-    cp "$dir/$name" "$work/source/"
-    if [[ $name != "${pinned_dsc%.dsc}.tar" ]] ||
-        ! check_pinned_source "$work/source/$name" "$package" "$work/check" \
+    cp "$dir/$qt_source_name" "$qt_input"
+    if [[ $qt_source_name != "${pinned_dsc%.dsc}.tar" ]] ||
+        ! check_pinned_source "$qt_input" qtbase-opensource-src "$work/check" \
             "$work/pins.sha256" 2>"$work/check.log"; then
         visible <"$work/check.log" | sed 's/^/    /' >&2
-        fail "$name is not the $4 that $tag pins ($pinned_dsc and the files it lists);" \
-            "nothing is built"
+        fail "$qt_source_name is not the Qt source that $tag pins ($pinned_dsc and the files it" \
+            "lists); nothing is built"
     fi
-    rm -rf "$work/check"
-    say "$name: the $4 that $tag pins ($pinned_dsc)"
-    checked+=("$name is the $4 that $tag pins")
-    printf -v "$3" '%s' "$work/source/$name"
-}
-qt_input=''
-translations_input=''
-pinned_copy "$qt_source_name" qtbase-opensource-src qt_input "Qt source"
-pinned_copy "$translations_source_name" qttranslations-opensource-src translations_input \
-    "source of Qt's translations"
+    say "$qt_source_name: the Qt source that $tag pins ($pinned_dsc)"
+    checked+=("$qt_source_name is the Qt source that $tag pins")
+fi
 
 if ! $rebuild; then
     unchecked+=("that the packages are what the source gives: not rebuilt (without --no-rebuild)")
@@ -383,10 +304,9 @@ show_notes() { # <heading>
 # Every file again, from the tag's source archive and the pinned sources of Qt and its
 # translations, with Qt for Windows from this script's own cache.
 GIFTBOARD_CACHE=$verify_cache GIFTBOARD_SIGN_ATTACH=$attach GIFTBOARD_QT_SOURCE=$qt_input \
-    GIFTBOARD_QT_TRANSLATIONS_SOURCE=$translations_input \
     scripts/release-build.sh "$build_archive" "$work/rebuilt" || {
     predicted=$(GIFTBOARD_SIGN_ATTACH=$attach scripts/release-build.sh --tools)
-    compare_tools package "$(block Installed-Build-Depends)" "$predicted"
+    compare_tools package "$(field Installed-Build-Depends)" "$predicted"
     show_notes "tools whose version differs from the .buildinfo:"
     fail "the rebuild failed (above)"
 }
@@ -434,7 +354,7 @@ for name in Source Version Commit Source-Date-Epoch Signed; do
         record_same=false
     }
 done
-recorded=$(block Checksums-Sha256 | sort) again=$(block Checksums-Sha256 "$rebuilt_info" | sort)
+recorded=$(field Checksums-Sha256 | sort) again=$(field Checksums-Sha256 "$rebuilt_info" | sort)
 [[ $recorded == "$again" ]] || {
     differs "$buildinfo_name" "its checksums are not those of the rebuilt files:"
     diff <(printf '%s\n' "$recorded") <(printf '%s\n' "$again") | visible |
@@ -446,9 +366,9 @@ for name in Build-Origin Build-Distribution Build-Distribution-Version Build-Arc
     Build-Environment; do
     compare_tools "$name" "$(field "$name")" "$(field "$name" "$rebuilt_info")"
 done
-compare_tools package "$(block Installed-Build-Depends)" \
-    "$(block Installed-Build-Depends "$rebuilt_info")"
-compare_tools "Qt for Windows" "$(block Qt-For-Windows)" "$(block Qt-For-Windows "$rebuilt_info")"
+compare_tools package "$(field Installed-Build-Depends)" \
+    "$(field Installed-Build-Depends "$rebuilt_info")"
+compare_tools "Qt for Windows" "$(field Qt-For-Windows)" "$(field Qt-For-Windows "$rebuilt_info")"
 
 # SHA256SUMS, by its lines: the rebuild's, but for the .buildinfo's, which its fields judge.
 sums_same=true

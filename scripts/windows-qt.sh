@@ -1,32 +1,14 @@
 #!/usr/bin/env bash
-# Builds (once) the static Qt for Windows that the cross build links: Qt 5.15.8 from Debian's own
-# qtbase source package, with Debian's patches, cross-compiled by MinGW-w64 (posix threads) for
-# x86_64. Only what the program and its tests use is built. The installed result is cached
-# outside the repository, keyed by everything that shapes its bytes: the source package's exact
-# version (Debian revision included), the cross tools' package versions and the options below. A
-# point release that changes any of them gives a new key, so a Qt built from other inputs is never
-# reused. The prefix holds a record of those inputs, `giftboard-qt.buildinfo`.
-#
-# The source package is the one scripts/source-packages.sha256 pins (the SHA-256 of its .dsc, and
-# so of every file it lists); any other fails. It is kept beside the prefix as one plain tar (the
-# .dsc and the files it lists, checked against it), so that the exact source of a published
-# program stays available after Debian has moved on: the LGPL asks for it, and a release
-# publishes it. Given such a file in GIFTBOARD_QT_SOURCE, every mode takes the source from it
-# instead of apt: same file, same key and prefix, and a build needs neither the network nor a
-# deb-src entry.
-#
-#   scripts/windows-qt.sh               build if missing; print the prefix on the last line
-#   scripts/windows-qt.sh --no-install  the same, but fail rather than install what is missing
-#   scripts/windows-qt.sh --print       print the prefix that would be used, build nothing
-#   scripts/windows-qt.sh --inputs      print the inputs the key is made of, build nothing
-#   scripts/windows-qt.sh --source      keep the source package; print its file on the last line
+# Builds once, and caches, the static Qt for Windows from the pinned qtbase source package, and
+# keeps that package for a release (docs/windows.md, "Qt for Windows", "Qt's source package").
+#   scripts/windows-qt.sh [--no-install | --print | --inputs | --source]   prints the prefix or tar
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# shellcheck source=source-lib.sh
-. scripts/source-lib.sh
+# shellcheck source=lib.sh
+. scripts/lib.sh
 
 upstream_version=5.15.8
-cache_root=${GIFTBOARD_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/giftboard}
+cache_root=$qt_cache
 
 # Bundled third-party code only; no OpenGL, D-Bus, ICU, and none of the modules the program does
 # not link. The dfsg tarball has no sqlite and no wintab.h.

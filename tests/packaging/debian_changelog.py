@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""cmake/debian_changelog.py on small changelogs: text as written (backslashes, semicolons,
+"""cmake/release.py's Debian changelog on small changelogs: text as written (backslashes, semicolons,
 brackets), English paragraphs wrapped again and Chinese ones kept, every release newest first
 with its weekday, the unreleased section left out.
 
@@ -12,7 +12,7 @@ import sys
 # Nothing written into the source tree.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(sys.argv[1], "cmake"))
-import debian_changelog  # noqa: E402
+import release  # noqa: E402
 
 MAINTAINER = "Someone <someone@example.invalid>"
 SIGNED = f" -- {MAINTAINER}  "
@@ -46,7 +46,7 @@ CASES = [
 def main():
     faults = 0
     for case, markdown, expected in CASES:
-        got = debian_changelog.convert(markdown, MAINTAINER)
+        got = release.debian_changelog(markdown, MAINTAINER)
         if got == expected:
             print(f"PASS: {case}")
         else:

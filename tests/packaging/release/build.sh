@@ -3,49 +3,29 @@
 # scripts/release-build.sh itself, from a stand-in source archive whose builds take a moment (its
 # CMake presets write the packages, its scripts/windows-qt.sh names a Qt): the release is gathered
 # beside OUT, on OUT's file system while the work folder is on another, so that its last step is a
-# rename; a name taken meanwhile keeps the finished set and says where; the source of Qt's
-# translations (a stand-in package, pinned, given as a kept one) is published, listed in
-# SHA256SUMS, the record and the notes, and without it (another .dsc given) nothing is built or
-# published and the message names the package and the variable, as it does when the notices name
-# another file than the one published; and a package of the record that dpkg still knows but that
-# is not installed (state "rc") stops the record with its name. Exit 77 (skipped) where the
-# release's tools are not installed.
+# rename; a name taken meanwhile keeps the finished set and says where; Qt's source is published,
+# listed in SHA256SUMS, the record and the notes; and a package of the record that dpkg still
+# knows but that is not installed (state "rc") stops the record with its name. Exit 77 (skipped)
+# where the release's tools are not installed.
 #
 #   build.sh <source>
-set -euo pipefail
-source=$(cd "$1" && pwd)
-t=$(mktemp -d "${TMPDIR:-/tmp}/release-build-test.XXXXXX")
+# shellcheck source=common.sh
+. "$(dirname "$0")/common.sh" release_build "$1"
 work=$t/work
 # The work folder on another file system than OUT, as a tmpfs /tmp would be.
 if [[ -d /dev/shm && -w /dev/shm && $(stat -c %d /dev/shm) != "$(stat -c %d "$t")" ]]; then
     work=$(mktemp -d /dev/shm/release-build-test.XXXXXX)
 fi
 trap 'rm -rf "$t" "$work"' EXIT
-# shellcheck source=../../session/session.sh
-. "$(dirname "$0")/../../session/session.sh"
-# shellcheck source=../../../scripts/source-lib.sh
-. "$source/scripts/source-lib.sh"
-# shellcheck source=standin-package.sh
-. "$(dirname "$0")/standin-package.sh"
-report_begin release_build
 build=$source/scripts/release-build.sh
 
 # The stand-in source. Its windows-qt.sh runs in the middle of the build: it writes what is beside
 # OUT then (device and name) to $t/during, and takes OUT's name when $t/take names it.
 src=$t/src
 mkdir -p "$src/scripts" "$t/out" "$work"
-# The file the Windows program's notices name as its translations' source: the one published, or
-# what $t/notices-name says.
-cat >"$src/CMakeLists.txt" <<EOF
+cat >"$src/CMakeLists.txt" <<'EOF'
 cmake_minimum_required(VERSION 3.25)
 project(giftboard VERSION 1.2.3 LANGUAGES NONE)
-set(name "\${STANDIN_TRANSLATIONS_NAME}")
-if(EXISTS "$t/notices-name")
-    file(STRINGS "$t/notices-name" name)
-endif()
-set(GIFTBOARD_QT_TRANSLATIONS_SOURCE_NAME "\${name}" CACHE STRING "")
-EOF
-cat >>"$src/CMakeLists.txt" <<'EOF'
 foreach(file IN LISTS STANDIN_FILES)
     file(WRITE "${CMAKE_BINARY_DIR}/${file}" "${file}\n")
 endforeach()
@@ -58,8 +38,7 @@ cat >"$src/CMakePresets.json" <<'EOF'
          "cacheVariables": {"STANDIN_FILES": "giftboard_1.2.3_amd64.deb"}},
         {"name": "windows-release", "generator": "Ninja",
          "binaryDir": "${sourceDir}/build-windows-release",
-         "cacheVariables": {"STANDIN_FILES": "giftboard-1.2.3-win64.zip;giftboard-1.2.3-win64.exe",
-                            "STANDIN_TRANSLATIONS_NAME": "@TRANSLATIONS@"}}
+         "cacheVariables": {"STANDIN_FILES": "giftboard-1.2.3-win64.zip;giftboard-1.2.3-win64.exe"}}
     ],
     "workflowPresets": [
         {"name": "release-deb", "steps": [{"type": "configure", "name": "release"}]},
@@ -67,7 +46,7 @@ cat >"$src/CMakePresets.json" <<'EOF'
     ]
 }
 EOF
-printf '# Changelog\n\n## [1.2.3] - 2026-01-02\n\n- 测试\n' >"$src/CHANGELOG.md"
+version_files "$src"
 cat >"$src/scripts/windows-qt.sh" <<EOF
 #!/bin/bash
 set -euo pipefail
@@ -86,29 +65,16 @@ case \$1 in
 esac
 EOF
 chmod +x "$src/scripts/windows-qt.sh"
-# The translations' source: the real script, a stand-in package of the installed version pinned.
-installed=$(dpkg-query -W -f='${source:Version}' qttranslations5-l10n 2>/dev/null) ||
-    installed=none
-installed=${installed#*:}
-translations=qttranslations-opensource-src_$installed.tar
-sed -i "s/@TRANSLATIONS@/$translations/" "$src/CMakePresets.json"
-cp "$source/scripts/qt-translations-source.sh" "$source/scripts/source-lib.sh" "$src/scripts/"
-for case in standin other; do
-    standin_package "$t/$case" qttranslations-opensource-src "$installed" "$case texts"
-    keep_source "$t/$case" "$t/$case-$translations"
-done
-cp "$t/standin.pin" "$src/scripts/source-packages.sha256"
 git -C "$src" init -q
 git -C "$src" add -A
 git -C "$src" -c user.name=t -c user.email=t@t.invalid commit -qm stand-in
 git -C "$src" archive --format=tar --prefix=giftboard-1.2.3/ HEAD | gzip -n >"$t/source.tar.gz"
 
-# release <case> <OUT> [<translations' source>]: its output and status.
+# release <case> <OUT>: its output and status.
 release() {
     set +e
-    GIFTBOARD_RELEASE_TMP=$work GIFTBOARD_CACHE=$t/cache \
-        GIFTBOARD_QT_TRANSLATIONS_SOURCE=$t/${3:-standin}-$translations \
-        "$build" "$t/source.tar.gz" "$2" >"$t/$1.out" 2>&1
+    GIFTBOARD_RELEASE_TMP=$work GIFTBOARD_CACHE=$t/cache "$build" "$t/source.tar.gz" "$2" \
+        >"$t/$1.out" 2>&1
     echo $? >"$t/$1.status"
     set -e
     sed "s/^/    [$1] /" "$t/$1.out"
@@ -131,33 +97,10 @@ check "new: gathered beside OUT, on its file system" \
     'NR > 1 && $1 == d && index($2, p) == 1 { found = 1 } END { exit !found }' "$t/during"
 check "new: nothing left beside OUT" eval '! partial_left'
 check "new: no work folder left" eval '[[ -z $(ls -A "$work") ]]'
-check "new: the translations' source published as given" \
-    cmp "$t/out/new/$translations" "$t/standin-$translations"
+qt=qtbase-opensource-src_5.15.8+dfsg-11+deb12u3.tar
 for listing in SHA256SUMS giftboard-1.2.3.buildinfo RELEASE-NOTES.md; do
-    check "new: $listing names the translations' source" grep -qF "$translations" \
-        "$t/out/new/$listing"
+    check "new: $listing names Qt's source" grep -qF "$qt" "$t/out/new/$listing"
 done
-
-# Without the translations' source (another .dsc given, as where apt cannot fetch the pinned
-# one), or with notices that name another file: nothing is published, the cause is named.
-# <case> <translations' source> <whether the builds started> <what the message names, |-separated>
-while read -r case given started said; do
-    rm -f "$t/during"
-    [[ $case != notices ]] || echo "qttranslations-opensource-src_0.tar" >"$t/notices-name"
-    release "$case" "$t/out/$case" "$given"
-    rm -f "$t/notices-name"
-    check "$case: fails" test "$(cat "$t/$case.status")" -eq 1
-    IFS='|' read -ra messages <<<"$said"
-    for message in "${messages[@]}"; do
-        check "$case: says '$message'" grep -qF "$message" "$t/$case.out"
-    done
-    check "$case: nothing published" eval '[[ ! -e $t/out/$case ]] && ! partial_left'
-    check "$case: the builds started: $started" \
-        test "$([[ -f $t/during ]] && echo true || echo false)" == "$started"
-done <<'CASES'
-other other false GIFTBOARD_QT_TRANSLATIONS_SOURCE is not the pinned|qttranslations-opensource-src
-notices standin true notices name the translations' source 'qttranslations-opensource-src_0.tar'
-CASES
 
 # Something takes OUT's name during the build: the rename fails, the finished set stays.
 echo "$t/out/taken" >"$t/take"
@@ -172,11 +115,11 @@ check "taken: and it is complete there" complete "$finished"
 # as this machine has it but for that, seen by release-build.sh alone (a mount namespace).
 if unshare -rm true 2>/dev/null; then
     awk 'BEGIN { RS = ""; ORS = "\n\n" }
-        /^Package: qttranslations5-l10n\n/ {
+        /^Package: nsis-common\n/ {
             sub(/\nStatus: install ok installed\n/, "\nStatus: deinstall ok config-files\n")
         }
         { print }' /var/lib/dpkg/status >"$t/status"
-    ! cmp -s /var/lib/dpkg/status "$t/status" || fatal "rc: qttranslations5-l10n is not installed"
+    ! cmp -s /var/lib/dpkg/status "$t/status" || fatal "rc: nsis-common is not installed"
     set +e
     unshare -rm bash -c 'mount --bind "$1" /var/lib/dpkg/status && exec "$2" --tools' - \
         "$t/status" "$build" >"$t/rc.out" 2>&1
@@ -185,7 +128,7 @@ if unshare -rm true 2>/dev/null; then
     sed 's/^/    [rc] /' "$t/rc.out"
     check "rc: stops the record" test "$code" -ne 0
     check "rc: and names the package" \
-        grep -qF "qttranslations5-l10n is not installed (dpkg state rc)" "$t/rc.out"
+        grep -qF "nsis-common is not installed (dpkg state rc)" "$t/rc.out"
 else
     skip "rc: no mount namespace here (unshare -rm) to show dpkg another status"
 fi

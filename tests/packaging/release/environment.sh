@@ -6,13 +6,8 @@
 # build: the password file's mode, the password, a certificate in OpenSSL 3's legacy RC2-40 cipher.
 #
 #   environment.sh <source>
-set -euo pipefail
-source=$(cd "$1" && pwd)
-t=$(mktemp -d "${TMPDIR:-/tmp}/release-env-test.XXXXXX")
-trap 'rm -rf "$t"' EXIT
-# shellcheck source=../../session/session.sh
-. "$(dirname "$0")/../../session/session.sh"
-report_begin release_environment
+# shellcheck source=common.sh
+. "$(dirname "$0")/common.sh" release_environment "$1"
 build=$source/scripts/release-build.sh
 
 # A caller's environment that would change the bytes if it reached the builds; and one that looks

@@ -8,22 +8,13 @@
 # its own, and the process it started, and leave OUTDIR as it was.
 #
 #   outdir.sh <source>
-set -euo pipefail
-source=$(cd "$1" && pwd)
-t=$(mktemp -d "${TMPDIR:-/tmp}/release-test.XXXXXX")
-trap 'rm -rf "$t"' EXIT
-# shellcheck source=../../session/session.sh
-. "$(dirname "$0")/../../session/session.sh"
-report_begin release_outdir
-has() { grep -qF -- "$2" "$1"; }
+# shellcheck source=common.sh
+. "$(dirname "$0")/common.sh" release_outdir "$1"
 
 repo=$t/repo
-mkdir -p "$repo/scripts" "$repo/data"
-cp "$source/scripts/release.sh" "$source/scripts/source-lib.sh" "$repo/scripts/"
+copy_scripts "$repo" release.sh
 cp "$source/tests/packaging/release/release-build-standin.sh" "$repo/scripts/release-build.sh"
-printf 'project(giftboard\n    VERSION 1.2.3\n    LANGUAGES CXX)\n' >"$repo/CMakeLists.txt"
-printf '# Changelog\n\n## [1.2.3] - 2026-01-02\n\n- 测试\n' >"$repo/CHANGELOG.md"
-printf '<release version="1.2.3" date="2026-01-02"/>\n' >"$repo/data/test.metainfo.xml"
+version_files "$repo"
 git -C "$repo" init -q
 git -C "$repo" add -A
 git -C "$repo" -c user.name=t -c user.email=t@t.invalid commit -qm release
@@ -38,7 +29,6 @@ release() {
     set -e
     sed "s/^/    [$case] /" "$t/$case.out"
 }
-status() { [[ $(cat "$t/$1.status") == "$2" ]]; }
 built() { [[ -f $t/$1.calls ]] && grep -q "tar.gz" "$t/$1.calls"; }
 partial_left() { compgen -G "$t/out/.*.partial.*" >/dev/null; }
 mkdir "$t/out"

@@ -1,15 +1,13 @@
 #!/usr/bin/env bash
 # A stand-in for scripts/release-build.sh in the release scripts' tests: a release's files and
 # record from a source archive in a moment, in the same form. Like the real one, it runs the
-# archive's own scripts/windows-qt.sh and scripts/qt-translations-source.sh, when the archive has
-# them. Each call appends its arguments, GIFTBOARD_QT_SOURCE, GIFTBOARD_QT_TRANSLATIONS_SOURCE and
-# GIFTBOARD_CACHE to STANDIN_LOG. STANDIN_TOOLS and STANDIN_DEBIAN are the
+# archive's own scripts/windows-qt.sh, when the archive has it. Each call appends its arguments,
+# GIFTBOARD_QT_SOURCE and GIFTBOARD_CACHE to STANDIN_LOG. STANDIN_TOOLS and STANDIN_DEBIAN are the
 # tool versions and the Debian release it records, STANDIN_DEB_EXTRA changes the .deb's bytes;
 # STANDIN_BLOCK makes a build start a child, write "<its pid> <child's pid>" to that file and wait;
 # STANDIN_TAKE names a file the build creates (something taking OUTDIR's name meanwhile).
 set -euo pipefail
-echo "$* qt=${GIFTBOARD_QT_SOURCE:-} translations=${GIFTBOARD_QT_TRANSLATIONS_SOURCE:-}" \
-    "cache=${GIFTBOARD_CACHE:-}" >>"${STANDIN_LOG:-/dev/null}"
+echo "$* qt=${GIFTBOARD_QT_SOURCE:-} cache=${GIFTBOARD_CACHE:-}" >>"${STANDIN_LOG:-/dev/null}"
 tools=${STANDIN_TOOLS:-cmake (= 3.25.1-1)}
 case $1 in
 --check) exit 0 ;;
@@ -33,11 +31,9 @@ version=${top#giftboard-}
 mkdir "$out"
 unpacked=$(mktemp -d)
 tar -xzf "$archive" -C "$unpacked"
-for script in windows-qt.sh qt-translations-source.sh; do
-    if [[ -f $unpacked/$top/scripts/$script ]]; then
-        bash "$unpacked/$top/scripts/$script" --source >/dev/null
-    fi
-done
+if [[ -f $unpacked/$top/scripts/windows-qt.sh ]]; then
+    bash "$unpacked/$top/scripts/windows-qt.sh" --source >/dev/null
+fi
 rm -rf "$unpacked"
 echo "zip $commit" >"$out/giftboard-$version-win64.zip"
 echo "exe $commit" >"$out/giftboard-$version-win64.exe"
@@ -47,11 +43,6 @@ if [[ -n ${GIFTBOARD_QT_SOURCE:-} ]]; then
     cp "$GIFTBOARD_QT_SOURCE" "$out/"
 else
     echo "qt source" >"$out/qtbase-opensource-src_5.15.8+dfsg-11+deb12u3.tar"
-fi
-if [[ -n ${GIFTBOARD_QT_TRANSLATIONS_SOURCE:-} ]]; then
-    cp "$GIFTBOARD_QT_TRANSLATIONS_SOURCE" "$out/"
-else
-    echo "translations source" >"$out/qttranslations-opensource-src_5.15.8-2.tar"
 fi
 echo "notes $version" >"$out/RELEASE-NOTES.md"
 files=$(cd "$out" && ls)

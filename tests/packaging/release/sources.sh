@@ -1,57 +1,34 @@
 #!/usr/bin/env bash
 # shellcheck disable=SC2016 # the conditions are evaluated by check
-# The source packages a release publishes, kept by the one shared way (scripts/source-lib.sh) of
-# scripts/qt-translations-source.sh (Qt's Chinese texts) and scripts/windows-qt.sh --source (Qt),
-# on stand-in packages made here with dpkg-source and pinned in a checkout of their own, apt-get
-# standing in too: where apt gives the .dsc but not its files (a mirror's 404s, as on this
-# machine) the script fails naming the package and the variable that names a kept one, and keeps
-# nothing; where apt gives them all, or the variable names a kept one, the same checked tar is
-# kept; a tar of another .dsc is refused; the translations' source of another version than the
-# installed qttranslations5-l10n's is refused before anything is fetched.
-# Exit 77 (skipped) where qttranslations5-l10n or the Windows Qt's tools are not installed.
+# Qt's source package that a release publishes, kept by scripts/windows-qt.sh --source
+# (scripts/lib.sh), from a stand-in package made here with dpkg-source and pinned in a
+# checkout of its own, apt-get standing in too: where apt gives the .dsc but not its files (a
+# mirror's 404s) the script fails naming the package and the variable that names a kept one, and
+# keeps nothing; where apt gives them all, or the variable names a kept one, the same checked tar
+# is kept; a tar of another .dsc is refused. Exit 77 (skipped) where the Windows Qt's tools are
+# not installed.
 #
 #   sources.sh <source>
-set -euo pipefail
-source=$(cd "$1" && pwd)
-t=$(mktemp -d "${TMPDIR:-/tmp}/release-sources-test.XXXXXX")
-trap 'rm -rf "$t"' EXIT
-# shellcheck source=../../session/session.sh
-. "$(dirname "$0")/../../session/session.sh"
-# shellcheck source=../../../scripts/source-lib.sh
-. "$source/scripts/source-lib.sh"
+# shellcheck source=common.sh
+. "$(dirname "$0")/common.sh" release_sources "$1"
 # shellcheck source=standin-package.sh
 . "$(dirname "$0")/standin-package.sh"
-report_begin release_sources
-has() { grep -qF -- "$2" "$1"; }
 
-installed=$(dpkg-query -W -f='${source:Version}' qttranslations5-l10n 2>/dev/null) || {
-    echo "SKIP: release_sources: qttranslations5-l10n is not installed"
-    exit 77
-}
-installed=${installed#*:}
 "$source/scripts/install-deps.sh" --check --windows-qt >/dev/null 2>&1 || {
     echo "SKIP: release_sources: the Windows Qt's tools are not installed"
     exit 77
 }
 
-# Each package, and another of the same name and version, its .dsc another (a tar of it, too).
-translations="qttranslations-opensource-src"
-qtbase="qtbase-opensource-src"
-for line in "$translations $installed" "$qtbase 5.15.8+standin-1"; do
-    read -r name version <<<"$line"
-    standin_package "$t/$name" "$name" "$version" "the source"
-    standin_package "$t/other-$name" "$name" "$version" "another source"
-    (cd "$t/other-$name" && tar -cf "$t/other-$name.tar" -- *)
-done
-standin_package "$t/version" "$translations" "$installed+1" "the source"
+# The package, and another of the same name and version, its .dsc another (a tar of it, too).
+name=qtbase-opensource-src
+standin_package "$t/$name" "$name" 5.15.8+standin-1 "the source"
+standin_package "$t/other-$name" "$name" 5.15.8+standin-1 "another source"
+(cd "$t/other-$name" && tar -cf "$t/other-$name.tar" -- *)
 
-# A checkout with the scripts and those pins.
+# A checkout with the scripts and that pin.
 checkout=$t/checkout
-mkdir -p "$checkout/scripts"
-cp "$source/scripts/qt-translations-source.sh" "$source/scripts/windows-qt.sh" \
-    "$source/scripts/install-deps.sh" "$source/scripts/source-lib.sh" "$checkout/scripts/"
-pin() { cat "$@" >"$checkout/scripts/source-packages.sha256"; }
-pin "$t/$translations.pin" "$t/$qtbase.pin"
+copy_scripts "$checkout" windows-qt.sh install-deps.sh
+cp "$t/$name.pin" "$checkout/scripts/source-packages.sha256"
 
 # apt-get as the mirror answers: STANDIN_APT=all gives the .dsc and its files, =dsc the .dsc
 # alone and fails as apt does on a 404. Each call is logged.
@@ -80,7 +57,6 @@ keep() {
     set -e
     sed "s/^/    [$case] /" "$t/$case.err" "$t/$case.out"
 }
-status() { [[ $(cat "$t/$1.status") == "$2" ]]; }
 kept() { tail -n 1 "$t/$1.out"; }
 cache_empty() { [[ -z $(find "$t/$1.cache" -name '*.tar' 2>/dev/null) ]]; }
 pinned() { # <case> <package>: the tar it printed is the pinned package, in the cache
@@ -115,16 +91,7 @@ while read -r label script name variable; do
         "$variable is not the pinned"
     check "$label, another .dsc given: keeps nothing" cache_empty "$label-other"
 done <<CASES
-translations qt-translations-source.sh $translations GIFTBOARD_QT_TRANSLATIONS_SOURCE
-qtbase windows-qt.sh,--source $qtbase GIFTBOARD_QT_SOURCE
+qtbase windows-qt.sh,--source $name GIFTBOARD_QT_SOURCE
 CASES
-
-# Pinned: another version than the one qttranslations5-l10n is installed from.
-pin "$t/version.pin" "$t/$qtbase.pin"
-keep version qt-translations-source.sh all
-check "another version than the installed: fails" status version 1
-check "another version than the installed: says so" has "$t/version.err" \
-    "installed from the source version $installed, not the pinned"
-check "another version than the installed: apt not asked" eval '[[ ! -f $t/apt.calls ]]'
 
 report_end

@@ -4,32 +4,22 @@
 # of a repository of its own, released by the real scripts/release.sh, which tags it: PASS when
 # the files are the same though the tools or the compressor differ (notes); FAIL, naming the source
 # archive and running nothing of it, on a consistent release from another tree; FAIL on a changed
-# package, on a file that fails its checksum (before anything is built), on a source of Qt or of
-# its translations that is not the pinned one or is missing, on a signature by a certificate
-# that is not pinned or over other checksums, on a missing signature the record promises or that
-# releases of its version have, and on a name in SHA256SUMS that is not a plain file name
-# (unshown). --no-rebuild checks the files that are there and says what it did not check. The certificates are made here and thrown away.
+# package, on a file that fails its checksum (before anything is built), on a source of Qt that
+# is not the pinned one or is missing, on a signature by a certificate that is not pinned or over
+# other checksums, on a missing signature the record promises or that releases of its version
+# have, and on a name in SHA256SUMS that is not a plain file name (unshown). --no-rebuild checks
+# the files that are there and says what it did not check. The certificates are made here and
+# thrown away.
 #
 #   verify.sh <source>
-set -euo pipefail
-source=$(cd "$1" && pwd)
-t=$(mktemp -d "${TMPDIR:-/tmp}/verify-test.XXXXXX")
-trap 'rm -rf "$t"' EXIT
-# shellcheck source=../../session/session.sh
-. "$(dirname "$0")/../../session/session.sh"
-report_begin release_verify
-has() { grep -qF -- "$2" "$1"; }
-lacks() { ! grep -qF -- "$2" "$1"; }
+# shellcheck source=common.sh
+. "$(dirname "$0")/common.sh" release_verify "$1"
 commit() { git -C "$1" -c user.name=t -c user.email=t@t.invalid commit -qm "$2"; }
 
-# Source packages of its own for Qt and its translations, each kept as one tar: a .dsc and the
-# file it lists.
+# A source package of its own for Qt, kept as one tar: a .dsc and the file it lists.
 qt=qtbase-opensource-src_5.15.8-1.tar
-translations=qttranslations-opensource-src_5.15.8-1.tar
 qt_package() { # <tar> <content of the listed file> [<another line of the .dsc>]
-    local d package=${1##*/} orig dsc
-    package=${package%%_*}
-    [[ $package == qttranslations-opensource-src ]] || package=qtbase-opensource-src
+    local d package=qtbase-opensource-src orig dsc
     orig=${package}_5.15.8.orig.tar.xz dsc=${package}_5.15.8-1.dsc
     d=$(mktemp -d "$t/qt.XXXXXX")
     printf '%s\n' "$2" >"$d/$orig"
@@ -44,19 +34,15 @@ qt_package() { # <tar> <content of the listed file> [<another line of the .dsc>]
 }
 mkdir "$t/qt"
 qt_package "$t/qt/$qt" "qt source"
-qt_package "$t/qt/$translations" "translations source"
 
 # The project's repository as the verifier has it: the real release and verify scripts, the
-# stand-in build, the pins of those sources, the publisher's fingerprints.
+# stand-in build, the pin of that source, the publisher's fingerprints.
 checkout=$t/checkout
-mkdir -p "$checkout/scripts" "$checkout/docs" "$checkout/data"
-cp "$source/scripts/verify-release.sh" "$source/scripts/release.sh" \
-    "$source/scripts/source-lib.sh" "$checkout/scripts/"
+mkdir -p "$checkout/docs"
+copy_scripts "$checkout" verify-release.sh release.sh
 cp "$source/tests/packaging/release/release-build-standin.sh" "$checkout/scripts/release-build.sh"
 cat "$t"/qt.*.pin >"$checkout/scripts/source-packages.sha256"
-printf 'project(giftboard\n    VERSION 1.2.3\n    LANGUAGES CXX)\n' >"$checkout/CMakeLists.txt"
-printf '# Changelog\n\n## [1.2.3] - 2026-01-02\n\n- 测试\n' >"$checkout/CHANGELOG.md"
-printf '<release version="1.2.3" date="2026-01-02"/>\n' >"$checkout/data/test.metainfo.xml"
+version_files "$checkout"
 pins=$checkout/docs/publisher-certificates.txt
 echo "# none yet" >"$pins"
 git -C "$checkout" init -q
@@ -89,7 +75,6 @@ pin() { # [<line>...]: the checkout's docs/publisher-certificates.txt: the publi
 }
 
 # The published release, made with the recorded tools on Debian 12.8 and tagged.
-export GIFTBOARD_QT_TRANSLATIONS_SOURCE=$t/qt/$translations
 GIFTBOARD_QT_SOURCE=$t/qt/$qt STANDIN_TOOLS="cmake (= 3.25.1-1)" \
     "$checkout/scripts/release.sh" "$t/published" >"$t/release.out" 2>&1 ||
     fatal "the release failed: $(cat "$t/release.out")"
@@ -114,7 +99,6 @@ verify() {
     set -e
     sed "s/^/    [$case] /" "$t/$case.out"
 }
-status() { [[ $(cat "$t/$1.status") == "$2" ]]; }
 built() { [[ -f $t/$1.calls ]] && grep -q "tar.gz" "$t/$1.calls"; }
 release() { # <case>: a copy of the published release
     cp -a "$t/published" "$t/$1"
@@ -129,10 +113,8 @@ check "tool drift: the tools as notes" has "$t/drift.out" "here:     cmake (= 3.
 check "tool drift: the Debian release as a note" has "$t/drift.out" "here:     12.9"
 check "tool drift: unsigned, said so" has "$t/drift.out" "UNSIGNED"
 check "the rebuild is of the tag's source archive" has "$t/drift.calls" "/source/giftboard-1.2.3"
-for variable in qt:$qt translations:$translations; do
-    check "the rebuild uses a proven copy of the release's ${variable%%:*} source" \
-        grep -qE " ${variable%%:*}=[^ ]*/source/${variable#*:} " "$t/drift.calls"
-done
+check "the rebuild uses a proven copy of the release's Qt source" \
+    grep -qE " qt=[^ ]*/source/$qt " "$t/drift.calls"
 check "nothing of the release folder is built from" lacks "$t/drift.calls" "$t/drift/"
 check "Qt for Windows from verify's own cache" has "$t/drift.calls" "cache=$t/xdg/giftboard-verify"
 
@@ -198,8 +180,7 @@ check "bad checksum: named" has "$t/corrupt.out" \
     "giftboard-1.2.3.tar.gz: does not match its checksum"
 check "bad checksum: nothing built" eval '! built corrupt'
 
-# The sources of Qt and of its translations: another .dsc (its files matching it), the pinned
-# .dsc with another file, or none at all (as releases were before the translations' source).
+# Qt's source: another .dsc (its files matching it), the pinned .dsc with another file, or none.
 # <case> <published tar> <what verify calls it>
 while read -r case tar what; do
     package=${tar%%_*}
@@ -228,7 +209,6 @@ while read -r case tar what; do
     check "$case-none: missing, said" has "$t/$case-none.out" "should list one"
 done <<CASES
 qt $qt Qt_source
-translations $translations source_of_Qt's_translations
 CASES
 
 # Names in SHA256SUMS are plain file names; another FAILs and is not shown, in a Chinese locale
