@@ -83,14 +83,18 @@ QImage expectedBackground()
     return expected;
 }
 
-// A menu entry as the user reads it, without its mnemonic ("(&U)", "&") or the shortcut after the
-// tab: Chinese, with no Latin letter left.
+// A menu entry as a Chinese Windows writes it: a text with a Han character and no Latin letter,
+// then a mnemonic "(&X)" where it has one, then after a tab the shortcut in Windows' own key
+// names ("Ctrl+X", "Ctrl+Shift+Z").
 bool readsChinese(const QString &entry)
 {
-    QString shown = entry.section(QLatin1Char('\t'), 0, 0);
-    shown.remove(QRegularExpression("\\(&.\\)")).remove(QLatin1Char('&'));
+    static const QRegularExpression shape(
+        QStringLiteral("^([^\\t&]+)(\\(&[A-Z]\\))?(\\t((Ctrl|Shift|Alt)\\+)+[A-Z])?$"));
+    const QRegularExpressionMatch match = shape.match(entry);
+    if (!match.hasMatch())
+        return false;
     bool han = false;
-    for (const QChar c : shown) {
+    for (const QChar c : match.captured(1)) {
         if (c.unicode() < 0x80 && c.isLetter())
             return false;
         han = han || c.script() == QChar::Script_Han;
@@ -683,10 +687,15 @@ void tst_Form::qtMenusInChinese()
         withMenus ==
             QStringList({"lineEdit_C", "plainTextEdit1 QScrollBar", "plainTextEdit2 QScrollBar"}),
         qPrintable(withMenus.join(QStringLiteral(", "))));
-    const QStringList scrollMenu = {"滚动至此", "顶端",     "底部",    "向上翻页",
+    const QStringList scrollMenu = {"滚动至此", "顶部",     "底部",    "向上翻页",
                                     "向下翻页", "向上滚动", "向下滚动"};
     QCOMPARE(menus.value("plainTextEdit1 QScrollBar"), scrollMenu);
     QCOMPARE(menus.value("plainTextEdit2 QScrollBar"), scrollMenu);
+    // Redo's key is the platform's: Ctrl+Y on Windows, Ctrl+Shift+Z on X11.
+    const QString redo = QKeySequence(QKeySequence::Redo).toString(QKeySequence::PortableText);
+    QCOMPARE(menus.value("lineEdit_C"),
+             QStringList({"撤销(&U)\tCtrl+Z", "重做(&R)\t" + redo, "剪切(&T)\tCtrl+X",
+                          "复制(&C)\tCtrl+C", "粘贴(&P)\tCtrl+V", "删除(&D)", "全选(&A)\tCtrl+A"}));
 }
 
 void tst_Form::notesLieOverGiftPictures_data()
