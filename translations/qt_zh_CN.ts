@@ -1,5 +1,10 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
+<!-- The project's own Chinese (MIT, like the rest) of every Qt text the windows can show, as
+     Chinese Windows writes it: the seconds field's edit menu (QLineEdit; the shortcuts after it,
+     Ctrl+X and so on, keep Windows' key names, so QShortcut is left alone), and its submenu where
+     Windows has a right-to-left keyboard layout (QUnicodeControlCharacterMenu); the menu of the
+     notes' vertical scroll bar (QScrollBar; the notes wrap, so no horizontal bar shows). -->
 <TS version="2.1" language="zh_CN" sourcelanguage="en">
 <context>
     <name>QLineEdit</name>
@@ -67,7 +72,7 @@
     <name>QUnicodeControlCharacterMenu</name>
     <message>
         <source>Insert Unicode control character</source>
-        <translation>插入 Unicode 控制字符</translation>
+        <translation>插入 Unicode 控制字符(&amp;I)</translation>
     </message>
     <message>
         <source>LRM Left-to-right mark</source>
