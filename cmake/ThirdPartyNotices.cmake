@@ -21,30 +21,6 @@ if(NOT EXISTS "${GIFTBOARD_QT_SOURCE_PACKAGE}")
     message(FATAL_ERROR "No Qt source package at '${GIFTBOARD_QT_SOURCE_PACKAGE}': run "
         "scripts/windows-qt.sh --source (or set GIFTBOARD_QT_SOURCE_PACKAGE)")
 endif()
-# Qt's translation compiled in (src/CMakeLists.txt) is GPLv3: its source is published beside the
-# release as Debian's source package of the package that installed it, under this name.
-if(NOT GIFTBOARD_QT_TRANSLATIONS_SOURCE_NAME)
-    get_filename_component(_giftboard_qm "${GIFTBOARD_QT_TRANSLATION}" REALPATH)
-    execute_process(COMMAND dpkg-query -S "${_giftboard_qm}"
-        OUTPUT_VARIABLE _giftboard_qm_package RESULT_VARIABLE _giftboard_failed
-        OUTPUT_STRIP_TRAILING_WHITESPACE)
-    string(REGEX REPLACE "[:,].*" "" _giftboard_qm_package "${_giftboard_qm_package}")
-    if(NOT _giftboard_failed)
-        execute_process(COMMAND dpkg-query -W "-f=\${source:Package}_\${source:Version}"
-            "${_giftboard_qm_package}"
-            OUTPUT_VARIABLE _giftboard_qm_source RESULT_VARIABLE _giftboard_failed)
-    endif()
-    # Debian's file names leave out the epoch.
-    string(REGEX REPLACE "_[0-9]+:" "_" _giftboard_qm_source "${_giftboard_qm_source}")
-    if(_giftboard_failed OR NOT _giftboard_qm_source MATCHES "^[a-z0-9.+-]+_[A-Za-z0-9.+~-]+$")
-        message(FATAL_ERROR "No Debian package owns ${GIFTBOARD_QT_TRANSLATION}: set "
-            "GIFTBOARD_QT_TRANSLATIONS_SOURCE_NAME to the file its source is published as")
-    endif()
-    set(GIFTBOARD_QT_TRANSLATIONS_SOURCE_NAME "${_giftboard_qm_source}.tar")
-endif()
-set(GIFTBOARD_QT_TRANSLATIONS_SOURCE_NAME "${GIFTBOARD_QT_TRANSLATIONS_SOURCE_NAME}" CACHE STRING
-    "The file name the source of Qt's translation (${GIFTBOARD_QT_TRANSLATION}) is published as")
-
 set(GIFTBOARD_LINK_MAP "${PROJECT_BINARY_DIR}/src/giftboard.map")
 target_link_options(giftboard PRIVATE "LINKER:-Map=${GIFTBOARD_LINK_MAP}")
 set(GIFTBOARD_NOTICES "${PROJECT_BINARY_DIR}/THIRD-PARTY-NOTICES.txt")
@@ -56,7 +32,6 @@ add_custom_command(
         --map "${GIFTBOARD_LINK_MAP}"
         --qt-prefix "${GIFTBOARD_QT_WIN}"
         --qt-source "${GIFTBOARD_QT_SOURCE_PACKAGE}"
-        --translations-source-name "${GIFTBOARD_QT_TRANSLATIONS_SOURCE_NAME}"
         --notice "${PROJECT_SOURCE_DIR}/NOTICE"
         --artwork-licences "${PROJECT_SOURCE_DIR}/data/debian/copyright"
         --own "${PROJECT_SOURCE_DIR}" --own "${PROJECT_BINARY_DIR}"

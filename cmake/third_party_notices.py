@@ -11,9 +11,8 @@ file of the Debian package that owns them. Qt's own licence (LGPLv3, with the GP
 to), the credits of NOTICE and every licence text these name follow. The output is the same for
 the same inputs: sorted, with nothing of the machine that built it.
 
-    third_party_notices.py --map MAP --qt-prefix DIR --qt-source TAR
-        --translations-source-name NAME --notice NOTICE --artwork-licences FILE --own DIR...
-        --output FILE [--components FILE]
+    third_party_notices.py --map MAP --qt-prefix DIR --qt-source TAR --notice NOTICE
+        --artwork-licences FILE --own DIR... --output FILE [--components FILE]
 """
 
 import argparse
@@ -233,8 +232,6 @@ def main():
     ap.add_argument("--map", required=True)
     ap.add_argument("--qt-prefix", required=True)
     ap.add_argument("--qt-source", required=True)
-    # The file the source of Qt's translations compiled in is published as.
-    ap.add_argument("--translations-source-name", required=True)
     ap.add_argument("--notice", required=True)
     ap.add_argument("--own", action="append", default=[])
     ap.add_argument("--artwork-licences", required=True)
@@ -280,9 +277,7 @@ def main():
         records.sort(key=lambda r: (r.get("Name") or r["Id"]).lower())
 
         out = []
-        names = {"qt_source": os.path.basename(args.qt_source),
-                 "translations_source": args.translations_source_name}
-        out.append(HEADER.format(**names))
+        out.append(HEADER.format(qt_source=os.path.basename(args.qt_source)))
         out.append(section("Contents / 目录"))
         out.append(row("Qt 5.15.8 (qtbase)", "LGPL-3.0-only (or GPL-2.0, GPL-3.0)"))
         for r in records:
@@ -296,8 +291,7 @@ def main():
             packages.setdefault(package, []).append(os.path.basename(path))
         for package in sorted(packages):
             out.append(row(f"{package} (MinGW-w64 runtime)", "see its copyright below"))
-        out.append(row("Artwork and translations (NOTICE)",
-                       "Apache-2.0, OFL-1.1, Bitstream Vera, GPL-3.0 with Qt exception"))
+        out.append(row("Artwork (NOTICE)", "Apache-2.0, OFL-1.1, Bitstream Vera"))
 
         out.append(section("Qt 5.15.8 (qtbase " + version + ")", QT_TEXT))
         for r in records:
@@ -332,17 +326,14 @@ def main():
                 "MinGW-w64 runtime: " + ", ".join(owners),
                 "Linked into giftboard.exe: " + ", ".join(files) + "\n\n" + text))
 
-        out.append(section("Artwork and translations / 图片与翻译 (NOTICE)",
-                           read_text(args.notice)))
+        out.append(section("Artwork / 图片 (NOTICE)", read_text(args.notice)))
         text = read_text(args.artwork_licences)
         texts.append(text)
-        out.append(section("Licences of the artwork and translations / 图片与翻译的许可证", text))
-        # Qt's texts of the licences it is offered under; the GPLv3 one carries the exception
-        # that Qt's translations add.
+        out.append(section("Licences of the artwork / 图片的许可证", text))
+        # Qt's texts of the licences it is offered under.
         licences = [
             ("GNU Lesser General Public License version 3 (Qt)", "LICENSE.LGPL3"),
-            ("GNU General Public License version 3, with The Qt Company GPL Exception 1.0 "
-             "(Qt; the exception: Qt's translations)", "LICENSE.GPL3-EXCEPT"),
+            ("GNU General Public License version 3 (Qt)", "LICENSE.GPL3"),
             ("GNU General Public License version 2 (Qt)", "LICENSE.GPL2"),
         ]
         given = []
@@ -377,27 +368,20 @@ Third-party notices of giftboard.exe
 本文件在构建时根据 giftboard.exe 实际链接的内容生成：它列出程序内含的每个第三方组件、
 其版权声明和许可证全文。程序自身的代码按 MIT 许可证发布（见 LICENSE）。
 
-源代码：构建本程序所用的 Qt 的源码和 Qt 翻译的源码，与构建时所用的完全相同，同本程序在
-同一处免费提供下载；只要本程序还在那里提供，这些源码也一直在那里提供。文件名为：
+源代码：构建本程序所用的 Qt 5.15.8（qtbase，按 LGPLv3 使用）的源码，与构建时所用的完全相同，
+同本程序在同一处免费提供下载；只要本程序还在那里提供，它也一直在那里提供。文件名为：
   {qt_source}
-      Qt 5.15.8（qtbase），按 LGPLv3 使用
-  {translations_source}
-      Qt 的翻译；程序内含其中的 qtbase_zh_CN.qm，按 GPLv3 及 Qt 公司的 GPL 例外 1.0 使用
-两者都是 Debian 的源码包：.dsc 文件及其列出的全部文件。
+它是 Debian 的源码包：.dsc 文件及其列出的全部文件。
 
 This file is made when the program is built, from what the linker put into giftboard.exe:
 every third-party component in it, with its notices and the full text of its licences. The
 program's own code is under the MIT licence (LICENSE).
 
-Source code: the exact source of the Qt the program was built with, and of Qt's translations,
-is offered at the same place as the program, at no charge, for as long as the program is
-offered there, under these file names:
+Source code: the exact source of the Qt the program was built with (Qt 5.15.8, qtbase, used
+under the LGPLv3) is offered at the same place as the program, at no charge, for as long as
+the program is offered there, under this file name:
   {qt_source}
-      Qt 5.15.8 (qtbase), used under the LGPLv3
-  {translations_source}
-      Qt's translations, of which qtbase_zh_CN.qm is compiled into the program, used under
-      the GPLv3 with The Qt Company GPL Exception 1.0
-Each is Debian's source package: the .dsc file and every file it lists.
+It is Debian's source package: the .dsc file and every file it lists.
 """
 
 QT_TEXT = """\

@@ -9,8 +9,8 @@ packages=(
     # The build's own scripts (the Debian changelog; the Windows notices).
     python3
     qtbase5-dev qtbase5-dev-tools
-    # Qt's own Chinese texts, compiled into the Linux and the Windows program.
-    qttranslations5-l10n
+    # lrelease: the project's Chinese of Qt's own texts, compiled into both programs.
+    qttools5-dev-tools
     # The forms name Windows fonts; a CJK font makes the Chinese texts render as text.
     fonts-noto-cjk
 )
@@ -71,10 +71,10 @@ for flag in "$@"; do
         ;;
     --release)
         # Both builds from the source archive (Qt for Windows from its source package too, which
-        # apt fetches unless a kept one is given), the
-        # archive itself (git, gzip), the .buildinfo's tools, signing (osslsigncode; openssl for
-        # the signature of SHA256SUMS), and what a check of a release needs: 7-Zip to take the
-        # signed uninstaller out of an installer, diffoscope (and zipinfo) to show a difference.
+        # apt fetches unless a kept one is given), the archive itself (git, gzip), the
+        # .buildinfo's tools, signing (osslsigncode; openssl for the signature of SHA256SUMS), and
+        # what a check of a release needs: 7-Zip to take the signed uninstaller out of an
+        # installer, diffoscope (and zipinfo) to show a difference.
         packages+=(dpkg-dev make perl python3 python3-debian g++-mingw-w64-x86-64-posix
             gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev nsis
             git gzip xz-utils osslsigncode openssl 7zip diffoscope-minimal unzip)

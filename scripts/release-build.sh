@@ -89,8 +89,9 @@ tool_packages() { # [CMakeCache.txt...]
 }
 named_packages=(
     # The Linux program's Qt: headers and moc, uic, rcc; the libraries it links, whose versions
-    # dpkg-shlibdeps writes into the .deb's dependencies; Qt's own Chinese texts, in both programs.
-    qtbase5-dev qtbase5-dev-tools libqt5core5a libqt5gui5 libqt5widgets5 qttranslations5-l10n
+    # dpkg-shlibdeps writes into the .deb's dependencies; lrelease, which compiles the Chinese of
+    # Qt's menus into both programs.
+    qtbase5-dev qtbase5-dev-tools libqt5core5a libqt5gui5 libqt5widgets5 qttools5-dev-tools
     libc6-dev libc6 libstdc++6 libgcc-s1
     # The Windows runtime: mingw-w64's headers, import libraries and start files.
     mingw-w64-x86-64-dev mingw-w64-common

@@ -1,6 +1,6 @@
 // Qt's own texts, such as the menu of a scroll bar or of an edit field, in Chinese like the rest
-// of the program, whatever the system's language. The translation is compiled in, so that the
-// program still reads no files.
+// of the program, whatever the system's language: the project's translation of them
+// (translations/qt_zh_CN.ts), compiled in, so that the program still reads no files.
 
 #include <QCoreApplication>
 #include <QTranslator>
@@ -11,7 +11,7 @@ void installQtTranslation()
 {
     auto *translator = new QTranslator(QCoreApplication::instance());
     // Stored uncompressed, so the translator reads it where it lies in the program.
-    if (translator->load(QStringLiteral(":/translations/qtbase_zh_CN.qm")))
+    if (translator->load(QStringLiteral(":/translations/qt_zh_CN.qm")))
         QCoreApplication::installTranslator(translator);
     else
         qWarning("Qt's Chinese translation is missing from the program");

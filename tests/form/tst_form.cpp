@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <QTest>
 #include <QTimer>
 
@@ -83,14 +84,21 @@ QImage expectedBackground()
     return expected;
 }
 
-// A menu entry as the user reads it, without its mnemonic ("(&U)", "&") or the shortcut after the
-// tab: Chinese, with no Latin letter left.
+// A menu entry as a Chinese Windows writes it: a text with a Han character and no Latin letter,
+// then a mnemonic "(&X)" where it has one, then after a tab the shortcut in Windows' own key
+// names ("Ctrl+X", "Ctrl+Shift+Z"). Only names stay Latin: "Unicode", and a control character's
+// own ("LRM 从左到右标记").
 bool readsChinese(const QString &entry)
 {
-    QString shown = entry.section(QLatin1Char('\t'), 0, 0);
-    shown.remove(QRegularExpression("\\(&.\\)")).remove(QLatin1Char('&'));
+    static const QRegularExpression shape(
+        QStringLiteral("^([^\\t&]+)(\\(&[A-Z]\\))?(\\t((Ctrl|Shift|Alt)\\+)+[A-Z])?$"));
+    static const QRegularExpression names(QStringLiteral("^[A-Z]{3,4} |Unicode"));
+    const QRegularExpressionMatch match = shape.match(entry);
+    if (!match.hasMatch())
+        return false;
+    QString text = match.captured(1);
     bool han = false;
-    for (const QChar c : shown) {
+    for (const QChar c : text.remove(names)) {
         if (c.unicode() < 0x80 && c.isLetter())
             return false;
         han = han || c.script() == QChar::Script_Han;
@@ -553,6 +561,11 @@ QList<Popup> tst_Form::popupsAfterRightClick(QWidget *target)
                 for (const QAction *action : menu->actions()) {
                     if (!action->isSeparator())
                         seen.texts << action->text();
+                    // A submenu's entries follow its title.
+                    if (const QMenu *submenu = action->menu()) {
+                        for (const QAction *entry : submenu->actions())
+                            seen.texts << entry->text();
+                    }
                 }
             }
             popups << seen;
@@ -606,7 +619,8 @@ void tst_Form::rightClickOpensNoMenu()
 
 // Qt's own menus, wherever a right click opens one in the scoreboard, the chooser or the preview,
 // read Chinese: the notes' scroll bars, which long notes show over the gift pictures, and the
-// countdown's seconds field. Each visible widget is clicked where it is not covered.
+// countdown's seconds field, entry by entry as translations/qt_zh_CN.ts has them. Each visible
+// widget is clicked where it is not covered.
 void tst_Form::qtMenusInChinese()
 {
     const QString longNotes = QStringLiteral("成员\n").repeated(40);
@@ -683,10 +697,27 @@ void tst_Form::qtMenusInChinese()
         withMenus ==
             QStringList({"lineEdit_C", "plainTextEdit1 QScrollBar", "plainTextEdit2 QScrollBar"}),
         qPrintable(withMenus.join(QStringLiteral(", "))));
-    const QStringList scrollMenu = {"滚动至此", "顶端",     "底部",    "向上翻页",
+    const QStringList scrollMenu = {"滚动至此", "顶部",     "底部",    "向上翻页",
                                     "向下翻页", "向上滚动", "向下滚动"};
     QCOMPARE(menus.value("plainTextEdit1 QScrollBar"), scrollMenu);
     QCOMPARE(menus.value("plainTextEdit2 QScrollBar"), scrollMenu);
+    // Redo's key is the platform's: Ctrl+Y on Windows, Ctrl+Shift+Z on X11.
+    const QString redo = QKeySequence(QKeySequence::Redo).toString(QKeySequence::PortableText);
+    QStringList editMenu = {"撤销(&U)\tCtrl+Z", "重做(&R)\t" + redo, "剪切(&T)\tCtrl+X",
+                            "复制(&C)\tCtrl+C", "粘贴(&P)\tCtrl+V",  "删除(&D)",
+                            "全选(&A)\tCtrl+A"};
+    // Where Windows has a right-to-left keyboard layout, Qt adds a submenu to insert Unicode's
+    // control characters; tst_form_rtl_layout runs this in a Wine prefix with one registered.
+    const bool rightToLeft = QGuiApplication::styleHints()->useRtlExtensions();
+    QCOMPARE(rightToLeft, qEnvironmentVariableIsSet("GIFTBOARD_TEST_RTL_LAYOUT"));
+    if (rightToLeft) {
+        editMenu << QStringList(
+            {"插入 Unicode 控制字符(&I)", "LRM 从左到右标记", "RLM 从右到左标记", "ZWJ 零宽连接符",
+             "ZWNJ 零宽不连接符", "ZWSP 零宽空格", "LRE 开始从左到右嵌入", "RLE 开始从右到左嵌入",
+             "LRO 开始从左到右覆盖", "RLO 开始从右到左覆盖", "PDF 结束方向格式", "LRI 从左到右隔离",
+             "RLI 从右到左隔离", "FSI 首个强字符隔离", "PDI 结束方向隔离"});
+    }
+    QCOMPARE(menus.value("lineEdit_C"), editMenu);
 }
 
 void tst_Form::notesLieOverGiftPictures_data()

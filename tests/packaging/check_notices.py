@@ -39,7 +39,7 @@ MEMBERS = {
     "qrc_qmake_webgradients.o": "webgradients",
 }
 # Texts the notices must hold whatever is linked: Qt's licence in full, the GPL texts it refers
-# to, the FreeType credit its licence asks for, and where Qt's and its translations' sources are.
+# to, the FreeType credit its licence asks for, and where Qt's source is.
 TEXTS = {
     "LGPLv3": ["GNU LESSER GENERAL PUBLIC LICENSE", "Version 3, 29 June 2007",
                "6. Revised Versions of the GNU Lesser General Public License."],
@@ -50,9 +50,7 @@ TEXTS = {
                         "The FreeType Project (www.freetype.org).  All rights reserved."],
     "FreeType licence": ["The FreeType Project LICENSE"],
     "Qt's source": ["scripts/windows-qt.sh", "GIFTBOARD_QT_SOURCE"],
-    # Qt's translation compiled in is GPLv3: its source is offered beside the program too.
-    "the sources' place": ["offered at the same place as the program",
-                           "qttranslations-opensource-src_"],
+    "the source's place": ["offered at the same place as the program"],
 }
 
 

@@ -35,7 +35,7 @@ SOURCES = {
     "src/corelib/tools/qthing_p.h": "#include <stddef.h>\n",
     "src/corelib/tools/qother.cpp": '#include "../../3rdparty/delta/delta.c"\n',
     "LICENSE.LGPL3": "GNU LESSER GENERAL PUBLIC LICENSE (stand-in)\n",
-    "LICENSE.GPL3-EXCEPT": "GNU GENERAL PUBLIC LICENSE with the Qt exception (stand-in)\n",
+    "LICENSE.GPL3": "GNU GENERAL PUBLIC LICENSE Version 3 (stand-in)\n",
     "LICENSE.GPL2": "GNU GENERAL PUBLIC LICENSE Version 2 (stand-in)\n",
     "debian/source/format": "3.0 (native)\n",
     "debian/rules": "#!/usr/bin/make -f\n",
@@ -96,7 +96,6 @@ def main():
             components = os.path.join(work, "components.txt")
             subprocess.run([sys.executable, generator, "--map", link_map, "--qt-prefix", prefix,
                             "--qt-source", kept,
-                            "--translations-source-name", "qttranslations-opensource-src_1.tar",
                             "--notice", os.path.join(source_dir, "NOTICE"),
                             "--artwork-licences",
                             os.path.join(source_dir, "data", "debian", "copyright"),
@@ -111,9 +110,9 @@ def main():
                 faults.append(f"{case}: no notice of {record}")
             for record in sorted(absent & named):
                 faults.append(f"{case}: a notice of {record}, which nothing linked reaches")
-            for name in (os.path.basename(kept), "qttranslations-opensource-src_1.tar"):
-                if text.count(name) < 2:
-                    faults.append(f"{case}: the notices do not say where {name} is offered")
+            if text.count(os.path.basename(kept)) < 2:
+                faults.append(f"{case}: the notices do not say where {os.path.basename(kept)} "
+                              "is offered")
             print(f"{case}: {', '.join(sorted(named))}")
     for fault in faults:
         print("FAIL:", fault)

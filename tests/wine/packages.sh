@@ -63,9 +63,9 @@ def check(good, what):
 
 check(archive.getinfo("使用说明.txt").flag_bits & 0x800 != 0,
       "使用说明.txt is marked as a UTF-8 name")
-# Both name Qt's licence, the notices and Qt's and its translations' source packages.
-licence_words = ["LGPLv3", "GPLv3", "THIRD-PARTY-NOTICES.txt", "qtbase-opensource-src_5.15.8",
-                 "qttranslations-opensource-src_5.15.8", f"giftboard-{version}.tar.gz"]
+# Both name Qt's licence, the notices and Qt's source package.
+licence_words = ["LGPLv3", "THIRD-PARTY-NOTICES.txt", "qtbase-opensource-src_5.15.8",
+                 f"giftboard-{version}.tar.gz"]
 for note, words in (("README.txt", [f"Giftboard {version}", "使用说明.txt", "Ctrl+Z", "Escape"]),
                     ("使用说明.txt", [f"青禾陌陌主播计数器 {version} 使用说明", "giftboard.exe",
                                      "Ctrl+Z", "Ctrl+Y", "Esc", "不保存任何东西"])):
