@@ -245,7 +245,7 @@ else
 fi
 
 if ! $rebuild; then
-    unchecked+=("that the packages are what the source gives: not rebuilt (without --no-rebuild)")
+    unchecked+=("that the packages are what the source gives: not rebuilt (run it without --no-rebuild)")
     say "checked:"
     printf '  %s\n' "${checked[@]}"
     say "not checked:"
