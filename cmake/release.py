@@ -112,11 +112,12 @@ def debian_changelog(markdown, maintainer):
     return "\n".join(entries)
 
 
-def control(path):
-    """The first paragraph of a Debian control file (.buildinfo, .dsc; signed or not)."""
+def control(path, kind="Deb822"):
+    """The first paragraph of a Debian control file (.buildinfo, .dsc; signed or not), read by
+    python3-debian's class of that name; only the control commands need the package."""
     from debian import deb822
     with open(path, encoding="utf-8", errors="replace") as f:
-        return deb822.Deb822(f)
+        return getattr(deb822, kind)(f)
 
 
 def main(command, *args):
@@ -134,10 +135,8 @@ def main(command, *args):
         lines = value.split("\n")
         print("\n".join(line.strip().removesuffix(",") for line in lines if line.strip()))
     elif command == "dsc-files" and len(args) == 1:
-        from debian import deb822
-        with open(args[0], encoding="utf-8", errors="replace") as f:
-            for entry in deb822.Dsc(f).get("Checksums-Sha256", []):
-                print(entry["sha256"], entry["size"], entry["name"])
+        for entry in control(args[0], "Dsc").get("Checksums-Sha256", []):
+            print(entry["sha256"], entry["size"], entry["name"])
     else:
         sys.exit(__doc__.strip())
 

@@ -29,7 +29,7 @@ umask 022
 
 # What shapes the bytes: the package of each tool the builds run, found from the tool itself so
 # that a compiler of another major version is named as what it is, and the packages whose files
-# the builds read (headers, libraries, Qt's tools and translations, NSIS' stubs and plug-ins).
+# the builds read (headers, libraries, Qt's tools with lrelease, NSIS' stubs and plug-ins).
 # The compilers are those CMake used, read from the build folders' caches; before a build, those
 # it will find on the clean PATH (c++ first, as CMake looks; the toolchain file names MinGW-w64's).
 cache_tools=(CMAKE_CXX_COMPILER CMAKE_C_COMPILER CMAKE_RC_COMPILER CMAKE_AR CMAKE_RANLIB

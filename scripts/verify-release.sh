@@ -301,8 +301,8 @@ show_notes() { # <heading>
     printf '  %s\n' "${tool_notes[@]}"
 }
 
-# Every file again, from the tag's source archive and the pinned sources of Qt and its
-# translations, with Qt for Windows from this script's own cache.
+# Every file again, from the tag's source archive and Qt's pinned source, with Qt for Windows from
+# this script's own cache.
 GIFTBOARD_CACHE=$verify_cache GIFTBOARD_SIGN_ATTACH=$attach GIFTBOARD_QT_SOURCE=$qt_input \
     scripts/release-build.sh "$build_archive" "$work/rebuilt" || {
     predicted=$(GIFTBOARD_SIGN_ATTACH=$attach scripts/release-build.sh --tools)

@@ -8,6 +8,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <utility>
+
 TypedField::TypedField(QWidget *field, QLineEdit *line, QPlainTextEdit *editor)
     : QObject(field)
     , field(field)
@@ -84,12 +86,10 @@ void TypedField::setText(const QString &text, Revision revision)
     // A step's first setting of the field is the only one to a revision it has not been at.
     const bool newChange = revision > reached;
     ignoreChanges = true;
-    if (newChange) {
-        keptAt = 0;
-        keptRedo.clear();
-    } else if (canRedo()) {
+    if (newChange)
+        dropKeptRedo();
+    else if (canRedo())
         keepRedo();
-    }
     // Setting the text also drops the field's own undo history, which then starts here.
     if (line)
         line->setText(text);
@@ -108,6 +108,20 @@ void TypedField::setText(const QString &text, Revision revision)
         emit redoDropped();
 }
 
+// The characters in which two texts differ: what is left between their common start and end.
+TypedField::Edit TypedField::editBetween(const QString &before, const QString &after)
+{
+    const int shorter = int(qMin(before.size(), after.size()));
+    int start = 0;
+    while (start < shorter && before.at(start) == after.at(start))
+        ++start;
+    int end = 0;
+    while (end < shorter - start &&
+           before.at(before.size() - 1 - end) == after.at(after.size() - 1 - end))
+        ++end;
+    return {start, int(before.size()) - start - end, after.mid(start, after.size() - start - end)};
+}
+
 // Neither widget hands out its history, so the redo is played through and each of its steps
 // noted as the characters it changed.
 void TypedField::keepRedo()
@@ -117,20 +131,11 @@ void TypedField::keepRedo()
     QString before = text();
     while (canRedo()) {
         redo();
-        const QString after = text();
-        const int shorter = int(qMin(before.size(), after.size()));
-        int start = 0;
-        while (start < shorter && before.at(start) == after.at(start))
-            ++start;
-        int end = 0;
-        while (end < shorter - start &&
-               before.at(before.size() - 1 - end) == after.at(after.size() - 1 - end))
-            ++end;
+        QString after = text();
         // A redo that only moves the cursor or the selection leaves nothing to bring back.
-        if (before != after)
-            keptRedo.append({start, int(before.size()) - start - end,
-                             after.mid(start, after.size() - start - end)});
-        before = after;
+        if (after != before)
+            keptRedo.append(editBetween(before, after));
+        before = std::move(after);
     }
 }
 
@@ -141,6 +146,11 @@ void TypedField::restoreRedo()
         apply(edit);
     while (canUndo())
         undo();
+    dropKeptRedo();
+}
+
+void TypedField::dropKeptRedo()
+{
     keptAt = 0;
     keptRedo.clear();
 }
@@ -160,13 +170,12 @@ void TypedField::apply(const Edit &edit)
     // A line edit ends its undo step where a selection is replaced and, for an empty text, on
     // clear(), which then removes nothing (QWidgetLineControl); typing at the cursor would run on
     // into the step before.
-    QString after = line->text();
-    after.replace(edit.position, edit.removed, edit.inserted);
-    if (line->text().isEmpty())
+    const QString before = line->text();
+    if (before.isEmpty())
         line->clear();
     else
         line->selectAll();
-    line->insert(after);
+    line->insert(QString(before).replace(edit.position, edit.removed, edit.inserted));
 }
 
 void TypedField::changed()
@@ -183,8 +192,7 @@ void TypedField::changed()
     // Typing drops what there was to redo, in the field and kept for it alike; so does the
     // field's last redo, after which it has nothing left.
     if (!redoable) {
-        keptAt = 0;
-        keptRedo.clear();
+        dropKeptRedo();
         emit redoDropped();
     }
     seen = now;

@@ -70,8 +70,10 @@ private:
 
     TypedField(QWidget *field, QLineEdit *line, QPlainTextEdit *editor);
     void changed();
+    static Edit editBetween(const QString &before, const QString &after);
     void keepRedo();
     void restoreRedo();
+    void dropKeptRedo();
     // Makes the edit as one change of the field's own undo history.
     void apply(const Edit &edit);
 
